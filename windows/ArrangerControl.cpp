@@ -1,0 +1,73 @@
+// ArrangerControl: a Tk frame of a requested size, placed at pixel coordinates
+// or put in a grid cell; display() brings the screen in line with its attributes.
+#include "runtime/deliverable.hpp"
+#include "windows/tk_container.hpp"
+
+namespace {
+
+using windows::rgba_to_rgb;
+
+void show_by_mode(py::handle self) {
+    if (self.attr("rowCol").is_none())
+        windows::place_from(self, "posX", "posY");
+    else
+        windows::grid_in_cell(self);
+}
+
+void init(const rt::Args& a) {
+    py::object self = a["self"];
+    rt::super(rt::global("ArrangerControl"), self)
+        .attr("__init__")(a["root"], "width"_a = a["width"], "height"_a = a["height"],
+                          "bg"_a = rgba_to_rgb(a["back_color"]));
+
+    self.attr("id") = py::none();   // the container has no identifier of its own
+    self.attr("layout_type") = a["layout_type"];
+    self.attr("width") = a["width"];
+    self.attr("height") = a["height"];
+    self.attr("backColor") = rgba_to_rgb(a["back_color"]);
+    self.attr("posX") = a["pos_x"];
+    self.attr("posY") = a["pos_y"];
+    self.attr("rowCol") = a["rowCol"];
+
+    if (self.attr("rowCol").is_none())
+        self.attr("place")("x"_a = a["pos_x"], "y"_a = a["pos_y"], "width"_a = a["width"], "height"_a = a["height"]);
+    else
+        windows::grid_in_cell(self);
+}
+
+void process_set_property(py::object self, py::object name, py::object value, py::object /*sub_property*/) {
+    if (rt::eq(name, "width"))
+        self.attr("configure")("width"_a = value);
+    else if (rt::eq(name, "height"))
+        self.attr("configure")("height"_a = value);
+    else if (rt::eq(name, "back_color"))
+        self.attr("configure")("bg"_a = rgba_to_rgb(value));
+    else if (rt::eq(name, "pos_x"))
+        self.attr("place")("x"_a = value);
+    else if (rt::eq(name, "pos_y"))
+        self.attr("place")("y"_a = value);
+}
+
+void display(py::object self) { show_by_mode(self); }
+
+void body(rt::Module& m) {
+    m.from_import("tessal.shared", {"utils"});
+    m.import("tkinter");
+
+    m.set("ArrangerControl",
+          rt::ClassBuilder(m.name(), "ArrangerControl", m["tkinter"].attr("Frame"))
+              .method("__init__",
+                      {"self", "root", "layout_type", "back_color", "width", "height", "pos_x", "pos_y",
+                       rt::opt("rowCol")},
+                      init)
+              .method("process_set_property", {"self", "property_name", "value", rt::opt("sub_property")},
+                      process_set_property)
+              .method("set_property", {"self", "property_name", "value"}, windows::set_property)
+              .method("get_property", {"self", "property_name"}, windows::get_property)
+              .method("display", {"self"}, display)
+              .build());
+}
+
+}  // namespace
+
+DELIVERABLE(ArrangerControl, body)

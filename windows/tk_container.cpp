@@ -1,0 +1,41 @@
+#include "windows/tk_container.hpp"
+
+#include "runtime/module.hpp"
+#include "runtime/pyops.hpp"
+
+using namespace pybind11::literals;
+
+namespace windows {
+
+void set_property(py::object self, py::object property_name, py::object value) {
+    if (rt::contains(property_name, "/")) {
+        auto [attribute, key] = rt::unpack2(property_name.attr("split")("/"));
+        rt::setitem(rt::getattr(self, attribute), key, value);
+        self.attr("process_set_property")(attribute, value, key);
+    } else {
+        rt::setattr(self, property_name, value);
+        self.attr("process_set_property")(property_name, value);
+    }
+}
+
+py::object get_property(py::object self, py::object property_name) {
+    if (rt::contains(property_name, "/")) {
+        auto [attribute, key] = rt::unpack2(property_name.attr("split")("/"));
+        return rt::getitem(rt::getattr(self, attribute), key);
+    }
+    return rt::getattr(self, property_name);
+}
+
+py::object rgba_to_rgb(py::handle colour) { return rt::global("utils").attr("rgba_to_rgb")(colour); }
+
+void place_from(py::handle self, const char* x, const char* y) {
+    self.attr("place")("x"_a = self.attr(x), "y"_a = self.attr(y), "width"_a = self.attr("width"),
+                       "height"_a = self.attr("height"));
+}
+
+void grid_in_cell(py::handle self) {
+    self.attr("grid")("column"_a = rt::getitem(self.attr("rowCol"), 0),
+                      "row"_a = rt::getitem(self.attr("rowCol"), 1));
+}
+
+}  // namespace windows

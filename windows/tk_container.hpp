@@ -1,0 +1,24 @@
+// Property operations shared by the Tk containers: a property name is a plain
+// attribute name, or "attribute/key" naming an entry of a dictionary attribute.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+namespace py = pybind11;
+
+namespace windows {
+
+// Stores the value, then hands it to the container's own process_set_property.
+void set_property(py::object self, py::object property_name, py::object value);
+py::object get_property(py::object self, py::object property_name);
+
+// The host's colour in the form Tk takes (utils.rgba_to_rgb, looked up now).
+py::object rgba_to_rgb(py::handle colour);
+
+// place(x=, y=, width=, height=) from the attributes of the given names.
+void place_from(py::handle self, const char* x, const char* y);
+
+// grid(column=rowCol[0], row=rowCol[1]), reading the attribute once per item.
+void grid_in_cell(py::handle self);
+
+}  // namespace windows
