@@ -2,60 +2,37 @@
 
 Run through `make demo`. With a display it stays open until its windows are
 closed; with --screenshots DIR it shows everything briefly, saves screenshots
-of the Qt and Tk windows into DIR and exits.
+into DIR and exits.
+
+Each module in demos/ shows one group of components: its build(ctx) creates
+them (ctx holds the Qt application, the Qt main window, the Tk root and the
+screenshot folder) and returns the objects the host keeps; an optional
+shoot(ctx) saves screenshots of windows of its own.
 """
 
 import argparse
+import importlib
 import os
 import subprocess
 import sys
+import types
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
-sys.path[:0] = [str(ROOT / "build" / "modules"), str(ROOT / "sim")]
+HERE = Path(__file__).resolve().parent
+ROOT = HERE.parent
+sys.path[:0] = [str(ROOT / "build" / "modules"), str(ROOT / "sim"), str(HERE)]
 
 import tkinter  # noqa: E402
 
 from PyQt5.QtCore import QTimer  # noqa: E402
-from PyQt5.QtWidgets import QApplication, QMainWindow  # noqa: E402
+from PyQt5.QtWidgets import QApplication, QMainWindow, QWidget  # noqa: E402
 
-import ArrangerControl  # noqa: E402
-import WindowModule  # noqa: E402
-import ZoneControl  # noqa: E402
+DEMOS = ["windows_demo", "button_demo", "sensors_demo"]
 
 
-def caption(parent, text, bg):
-    tkinter.Label(parent, text=text, bg=bg, fg="white", font=("DejaVu Sans", 11, "bold")).place(x=8, y=6)
-
-
-def windows_demo(qt_window, tk_root):
-    """The window holder on the Qt side; panels and layout containers on the Tk side."""
-    loaded = []
-    screen = WindowModule.Screen(qt_window, "home", "Demo: Qt screen", 640, 480, "#20324a",
-                                 on_load_callback=lambda: loaded.append("home"))
-    screen.set_property("title", "Demo: Qt screen (loaded %s)" % ", ".join(loaded))
-
-    tk_root.title("Demo: Tk containers")
-    tk_root.geometry("720x480+760+100")
-    tk_root.configure(bg="#dddddd")
-    zone = ZoneControl.ZoneControl(tk_root, "zone", "rgba(46, 139, 87, 1.0)", 320, 180, "panel", 10, 10,
-                                   "Placed panel", 1)
-    caption(zone, "ZoneControl placed at (10, 10), 320x180", "#2e8b57")
-    arranger = ArrangerControl.ArrangerControl(tk_root, "free", "#1e5aa0", 360, 180, 350, 10)
-    caption(arranger, "ArrangerControl placed at (350, 10)", "#1e5aa0")
-    arranger.set_property("back_color", "steelblue")
-
-    grid_host = tkinter.Frame(tk_root, bg="#bbbbbb")
-    grid_host.place(x=10, y=210, width=700, height=260)
-    cells = [("navy", [0, 0]), ("crimson", [1, 0]), ("darkgreen", [0, 1]), ("purple", [1, 1])]
-    for colour, cell in cells:
-        box = ArrangerControl.ArrangerControl(grid_host, "grid", colour, 330, 110, 0, 0, cell)
-        caption(box, f"ArrangerControl in cell {cell}", box.cget("bg"))
-    return [screen, zone, arranger]
-
-
-def screenshot(widget_id, path):
-    subprocess.run(["import", "-window", str(widget_id), str(path)], check=True)
+def screenshot(window_id, path):
+    """Saves one X window (or "root", the whole screen) as a PNG."""
+    subprocess.run(["import", "-window", str(window_id), str(path)], check=True)
 
 
 def main():
@@ -65,8 +42,21 @@ def main():
 
     app = QApplication(sys.argv)
     qt_window = QMainWindow()
+    qt_window.setCentralWidget(QWidget())
     tk_root = tkinter.Tk()
-    keep = windows_demo(qt_window, tk_root)  # noqa: F841 (the host keeps its objects)
+    ctx = types.SimpleNamespace(app=app, qt_window=qt_window, tk_root=tk_root, shots=args.screenshots,
+                                screenshot=screenshot)
+
+    demos = []
+    for name in DEMOS:
+        try:
+            demo = importlib.import_module(f"demos.{name}")
+        except ModuleNotFoundError as e:
+            if e.name != f"demos.{name}":
+                raise
+            continue
+        demo.kept = demo.build(ctx)     # the host keeps its objects
+        demos.append(demo)
 
     qt_window.show()
     tk_alive = [True]
@@ -88,11 +78,14 @@ def main():
             app.processEvents()
             qt_window.grab().save(str(args.screenshots / "qt_screen.png"))
             screenshot(tk_root.winfo_id(), args.screenshots / "tk_containers.png")
+            for demo in demos:
+                if hasattr(demo, "shoot"):
+                    demo.shoot(ctx)
             screenshot("root", args.screenshots / "desktop.png")
             print("screenshots in", args.screenshots)
             app.quit()
 
-        QTimer.singleShot(1500, shoot)
+        QTimer.singleShot(2000, shoot)
     app.exec_()
 
 
