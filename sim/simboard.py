@@ -13,6 +13,7 @@ import sys
 import threading
 import time
 import traceback
+import weakref
 
 LOW, HIGH = 0, 1
 OUT, IN = 0, 1
@@ -47,17 +48,22 @@ class Call:
     exactly as the caller passed them.
 
     `obj` is the object a method or property was used on (None for module
-    functions). It takes no part in comparisons, so a test can compare logged
-    calls with ones it builds through call().
+    functions, or once that object is gone: the log must not keep a dropped
+    PWM object alive). It takes no part in comparisons, so a test can compare
+    logged calls with ones it builds through call().
     """
 
-    __slots__ = ("name", "args", "kwargs", "obj")
+    __slots__ = ("name", "args", "kwargs", "_obj")
 
     def __init__(self, name, args=(), kwargs=None, obj=None):
         self.name = name
         self.args = tuple(args)
         self.kwargs = dict(kwargs or {})
-        self.obj = obj
+        self._obj = None if obj is None else weakref.ref(obj)
+
+    @property
+    def obj(self):
+        return None if self._obj is None else self._obj()
 
     def __eq__(self, other):
         if not isinstance(other, Call):
@@ -253,6 +259,11 @@ def _pin(channel):
     return pin
 
 
+def _check_channel(channel):
+    if isinstance(channel, bool) or not isinstance(channel, int):
+        raise TypeError("a pin is named by its channel number, not %r" % (channel,))
+
+
 def _is_level(value):
     return isinstance(value, int) and value in (LOW, HIGH)
 
@@ -354,6 +365,7 @@ def set_level(channel, level):
     """
     if level is not None and not _is_level(level):
         raise ValueError("level must be 0, 1 or None, not %r" % (level,))
+    _check_channel(channel)
     with _lock:
         pin = _pin(channel)
         before = pin.level()
@@ -368,6 +380,7 @@ def edge(channel, kind):
     edge ends on; fired even when the pin already stood at that level."""
     if kind not in (RISING, FALLING):
         raise ValueError("an edge is RISING or FALLING, not %r" % (kind,))
+    _check_channel(channel)
     with _lock:
         _pin(channel).driven = HIGH if kind == RISING else LOW
         _edge(channel, kind)
@@ -383,6 +396,7 @@ def wait_idle(timeout=2.0):
 
 def pin(channel):
     """PinState snapshot of a pin (a pin never touched reads as not set up, low)."""
+    _check_channel(channel)
     with _lock:
         p = _board.pins.get(channel) or _Pin()
         return PinState(p.direction, p.pull, p.level(), p.edge, p.bouncetime,

@@ -10,10 +10,18 @@ import numbers
 import weakref
 
 import simboard
-from simboard import (  # noqa: F401  (the library's constants)
+from simboard import (
     LOW, HIGH, OUT, IN, BOARD, BCM, PUD_OFF, PUD_DOWN, PUD_UP,
     RISING, FALLING, BOTH)
 from simboard import _api, _api_method, _lock
+
+__all__ = [
+    "LOW", "HIGH", "OUT", "IN", "BOARD", "BCM", "PUD_OFF", "PUD_DOWN", "PUD_UP",
+    "RISING", "FALLING", "BOTH", "VERSION",
+    "setmode", "getmode", "setwarnings", "setup", "input", "output",
+    "add_event_detect", "remove_event_detect", "add_event_callback",
+    "event_detected", "cleanup", "PWM",
+]
 
 VERSION = "sim"
 

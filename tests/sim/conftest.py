@@ -1,22 +1,27 @@
-import sys
-from pathlib import Path
+import threading
 
 import pytest
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "sim"))
+import simboard
+import RPi.GPIO as GPIO
 
-import simboard  # noqa: E402
-import RPi.GPIO as GPIO  # noqa: E402
+
+def _fresh_board(mode):
+    simboard.reset(keep_mode=False)
+    if mode is not None:
+        GPIO.setmode(mode)
+    simboard.clear_calls()
 
 
 @pytest.fixture(autouse=True)
 def board_bcm():
     """A fresh board in Broadcom numbering, with an empty call log."""
-    simboard.reset(keep_mode=False)
-    GPIO.setmode(GPIO.BCM)
-    simboard.clear_calls()
+    # Modules loaded by other tests in this process selected their mode once;
+    # hand the board back with that mode.
+    mode_before = simboard.mode()
+    _fresh_board(GPIO.BCM)
     yield
-    simboard.reset(keep_mode=False)
+    _fresh_board(mode_before)
 
 
 class Recorder:
@@ -27,7 +32,6 @@ class Recorder:
         self.threads = []
 
     def __call__(self, channel):
-        import threading
         self.channels.append(channel)
         self.threads.append(threading.current_thread())
 
@@ -35,3 +39,8 @@ class Recorder:
 @pytest.fixture
 def recorder():
     return Recorder()
+
+
+@pytest.fixture
+def make_recorder():
+    return Recorder
