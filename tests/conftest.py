@@ -1,14 +1,10 @@
 import os
-import subprocess
 import sys
-import textwrap
-from pathlib import Path
 
 import pytest
 
-ROOT = Path(__file__).resolve().parent.parent
-MODULES = ROOT / "build" / "modules"
-SIM = ROOT / "sim"
+sys.path.insert(0, os.path.dirname(__file__))
+from support import MODULES, SIM, run_python  # noqa: E402
 
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 for path in (str(SIM), str(MODULES)):
@@ -34,14 +30,6 @@ def tk_window(tk_root):
     window.update()
     yield window
     window.destroy()
-
-
-def run_python(code, env_extra=None):
-    """Runs code in a fresh interpreter with the modules and stand-ins on the path."""
-    env = dict(os.environ, PYTHONPATH=f"{MODULES}:{SIM}", QT_QPA_PLATFORM="offscreen")
-    env.update(env_extra or {})
-    return subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True,
-                          env=env, timeout=120)
 
 
 @pytest.fixture

@@ -2,7 +2,7 @@
 
 import pytest
 
-from conftest import MODULES
+from support import MODULES
 
 
 def ok(result):
