@@ -49,7 +49,7 @@ using Body = std::function<py::object(const Args&)>;
 
 // A callable object with the given signature; `doc` null means no documentation text.
 py::object make_function(const std::string& qualname, const std::vector<Param>& params, Body body,
-                         const char* doc = nullptr);
+                         const char* doc = nullptr, const std::string& module = "");
 
 namespace detail {
 template <typename T> struct arity : arity<decltype(&T::operator())> {};
@@ -110,6 +110,7 @@ public:
 private:
     ClassBuilder& add_method(const char* name, const std::vector<Param>& params, Body body, const char* doc);
     std::string name_;
+    std::string module_;
     py::object base_;
     py::dict namespace_;
 };

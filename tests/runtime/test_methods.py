@@ -52,3 +52,17 @@ def test_class_namespace_is_in_declared_order():
     assert names == ["__init__", "process_set_property", "set_property", "get_property", "display"]
     assert ZoneControl.ZoneControl.__module__ == "ZoneControl"
     assert ZoneControl.ZoneControl.__qualname__ == "ZoneControl"
+
+
+def test_qt_calls_a_compiled_override(qapp):
+    import sys
+    from support import ROOT
+    sys.path.insert(0, str(ROOT / "build" / "test_modules"))
+    import RtProbe
+    probe = RtProbe.Probe()
+    probe.resize(123, 45)
+    probe.show()
+    qapp.processEvents()
+    assert probe.resized == (123, 45)
+    assert RtProbe.Probe.resizeEvent.__doc__ == "Records the new size."
+    probe.close()
