@@ -7,13 +7,6 @@ namespace {
 
 using windows::rgba_to_rgb;
 
-void show_by_mode(py::handle self) {
-    if (self.attr("rowCol").is_none())
-        windows::place_from(self, "posX", "posY");
-    else
-        windows::grid_in_cell(self);
-}
-
 void init(const rt::Args& a) {
     py::object self = a["self"];
     rt::super(rt::global("ArrangerControl"), self)
@@ -36,36 +29,28 @@ void init(const rt::Args& a) {
 }
 
 void process_set_property(py::object self, py::object name, py::object value, py::object /*sub_property*/) {
-    if (rt::eq(name, "width"))
-        self.attr("configure")("width"_a = value);
-    else if (rt::eq(name, "height"))
-        self.attr("configure")("height"_a = value);
-    else if (rt::eq(name, "back_color"))
-        self.attr("configure")("bg"_a = rgba_to_rgb(value));
-    else if (rt::eq(name, "pos_x"))
+    if (windows::configure_step(self, name, value)) return;
+    if (rt::eq(name, "pos_x"))
         self.attr("place")("x"_a = value);
     else if (rt::eq(name, "pos_y"))
         self.attr("place")("y"_a = value);
 }
 
-void display(py::object self) { show_by_mode(self); }
+void display(py::object self) {
+    if (self.attr("rowCol").is_none())
+        windows::place_from(self, "posX", "posY");
+    else
+        windows::grid_in_cell(self);
+}
 
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     m.import("tkinter");
 
-    m.set("ArrangerControl",
-          rt::ClassBuilder(m.name(), "ArrangerControl", m["tkinter"].attr("Frame"))
-              .method("__init__",
-                      {"self", "root", "layout_type", "back_color", "width", "height", "pos_x", "pos_y",
-                       rt::opt("rowCol")},
-                      init)
-              .method("process_set_property", {"self", "property_name", "value", rt::opt("sub_property")},
-                      process_set_property)
-              .method("set_property", {"self", "property_name", "value"}, windows::set_property)
-              .method("get_property", {"self", "property_name"}, windows::get_property)
-              .method("display", {"self"}, display)
-              .build());
+    m.set("ArrangerControl", windows::container_class(m, "ArrangerControl",
+                                                      {"self", "root", "layout_type", "back_color", "width", "height",
+                                                       "pos_x", "pos_y", rt::opt("rowCol")},
+                                                      init, process_set_property, display));
 }
 
 }  // namespace

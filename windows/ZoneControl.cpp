@@ -36,12 +36,7 @@ void init(const rt::Args& a) {
 }
 
 void process_set_property(py::object self, py::object name, py::object value, py::object /*sub_property*/) {
-    if (rt::eq(name, "width"))
-        self.attr("configure")("width"_a = value);
-    else if (rt::eq(name, "height"))
-        self.attr("configure")("height"_a = value);
-    else if (rt::eq(name, "back_color"))
-        self.attr("configure")("bg"_a = rgba_to_rgb(value));
+    windows::configure_step(self, name, value);
 
     if (placed(self)) {
         windows::place_from(self, "pos_x", "pos_y");
@@ -62,18 +57,10 @@ void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     m.import("tkinter");
 
-    m.set("ZoneControl",
-          rt::ClassBuilder(m.name(), "ZoneControl", m["tkinter"].attr("Frame"))
-              .method("__init__",
-                      {"self", "frame", "id", "back_color", "width", "height", "type", "pos_x", "pos_y", "text",
-                       "z_index", rt::opt("rowCol")},
-                      init)
-              .method("process_set_property", {"self", "property_name", "value", rt::opt("sub_property")},
-                      process_set_property)
-              .method("set_property", {"self", "property_name", "value"}, windows::set_property)
-              .method("get_property", {"self", "property_name"}, windows::get_property)
-              .method("display", {"self"}, display)
-              .build());
+    m.set("ZoneControl", windows::container_class(m, "ZoneControl",
+                                                  {"self", "frame", "id", "back_color", "width", "height", "type",
+                                                   "pos_x", "pos_y", "text", "z_index", rt::opt("rowCol")},
+                                                  init, process_set_property, display));
 }
 
 }  // namespace
