@@ -2,13 +2,15 @@
 
 import tkinter
 
+from PyQt5.QtWidgets import QLabel
+
 import ArrangerControl
 import WindowModule
 import ZoneControl
 
 
 def caption(parent, text, bg):
-    tkinter.Label(parent, text=text, bg=bg, fg="white", font=("DejaVu Sans", 11, "bold")).place(x=8, y=6)
+    tkinter.Label(parent, text=text, bg=bg, fg="white", font=("DejaVu Sans", 10, "bold")).place(x=8, y=6)
 
 
 def build(ctx):
@@ -17,16 +19,23 @@ def build(ctx):
     screen = WindowModule.Screen(qt_window, "home", "Demo: Qt screen", 640, 480, "#20324a",
                                  on_load_callback=lambda: loaded.append("home"))
     screen.set_property("title", "Demo: Qt screen (loaded %s)" % ", ".join(loaded))
+    # no window manager draws a title bar under Xvfb: say what the window was given
+    geometry = qt_window.geometry()
+    status = QLabel(f"Screen '{screen.get_property('id')}': title \"{qt_window.windowTitle()}\", "
+                    f"{geometry.width()}x{geometry.height()} at ({geometry.x()}, {geometry.y()}), "
+                    f"{qt_window.styleSheet()}", qt_window.centralWidget())
+    status.setStyleSheet("color: #dddddd; font-size: 11px;")
+    status.setGeometry(8, 456, 624, 20)
 
     tk_root.title("Demo: Tk containers")
     tk_root.geometry("720x480+760+100")
     tk_root.configure(bg="#dddddd")
     zone = ZoneControl.ZoneControl(tk_root, "zone", "rgba(46, 139, 87, 1.0)", 320, 180, "panel", 10, 10,
                                    "Placed panel", 1)
-    caption(zone, "ZoneControl placed at (10, 10), 320x180", "#2e8b57")
+    caption(zone, "ZoneControl at (10, 10), 320x180", "#2e8b57")
     arranger = ArrangerControl.ArrangerControl(tk_root, "free", "#1e5aa0", 360, 180, 350, 10)
-    caption(arranger, "ArrangerControl placed at (350, 10)", "#1e5aa0")
     arranger.set_property("back_color", "steelblue")
+    caption(arranger, "ArrangerControl at (350, 10), now steelblue", arranger.cget("bg"))
 
     grid_host = tkinter.Frame(tk_root, bg="#bbbbbb")
     grid_host.place(x=10, y=210, width=700, height=260)
