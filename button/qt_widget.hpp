@@ -1,0 +1,131 @@
+// Operations every Qt widget shares: the property tree with its "/" paths, the
+// font from the textFont group, and the style sheet built from the tree
+// (colour and font-size rules, border rules, appended declarations).
+//
+// Everything here works on the widget object through Python look-ups made at
+// call time (self.properties, self.setStyleSheet, the module's QFont and Qt),
+// and calls the widget's own update_style / update_border / create_font by
+// name, so a widget that overrides one of them gets its own form used.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace qtw {
+
+// ---- Text --------------------------------------------------------------
+
+// One piece of a text: a literal, or an object that goes in as str(object).
+struct Piece {
+    Piece(const char* literal) : object(py::str(literal)) {}
+    Piece(py::handle value) : object(py::reinterpret_borrow<py::object>(value)) {}
+    py::object object;
+};
+
+// "".join(str(p) for p in pieces): style and listing texts take each value's str().
+py::str cat(std::initializer_list<Piece> pieces);
+
+// ---- Property tree ------------------------------------------------------
+
+// self.properties, looked up now.
+py::object tree(py::handle self);
+
+// Splits the path at "/", walks from the root creating each missing group as
+// an empty dictionary, and stores the value under the last key. A walk through
+// a value that is not a dictionary raises the interpreter's error before
+// anything is created or stored.
+void store_property(py::handle properties, py::handle property_name, py::handle value);
+
+// The object at the path (a group is returned live, not copied). A missing key
+// raises KeyError "Property '<path>' not found in properties." with the
+// lookup's own KeyError as its context; other errors of the walk pass unchanged.
+py::object get_property(py::handle properties, py::handle property_name);
+
+// ---- set_property -------------------------------------------------------
+
+// One further step of set_property: the path, compared by equality with the
+// whole property name, and what runs for it with (self, value).
+using Step = void (*)(py::handle self, py::handle value);
+struct FurtherStep {
+    const char* path;
+    Step step;
+};
+using StepTable = std::vector<FurtherStep>;
+
+// Runs the step of the first entry whose path equals property_name; false when none does.
+bool run_further_step(const StepTable& table, py::handle self, py::handle property_name, py::handle value);
+
+// Store, self.update_styles(), then the further step. Nothing is caught: a value
+// the rebuild or the step cannot use stays stored and its error reaches the host,
+// which repairs the widget by storing a usable value.
+void set_property(py::handle self, py::handle property_name, py::handle value, const StepTable& table);
+
+// Steps the widgets' tables use.
+void step_update_text(py::handle self, py::handle value);        // self.update_text(value)
+void step_update_alignment(py::handle self, py::handle value);   // self.update_alignment(value)
+void step_fixed_size(py::handle self, py::handle value);         // setFixedSize(tree width, tree height)
+void step_move(py::handle self, py::handle value);               // move(tree posX, tree posY)
+void step_z_index(py::handle self, py::handle value);            // append "z-index: {value};"
+void step_image_visibility(py::handle self, py::handle value);   // self.set_image_visibility(value)
+void step_set_image(py::handle self, py::handle value);          // self.set_image(value)
+void step_read_only(py::handle self, py::handle value);          // translucent background = not value
+
+// ---- Font and style sheet ----------------------------------------------
+
+// QFont(fontFamily, fontSize) of the textFont group, then setBold, setItalic,
+// setUnderline with the tree's values, each read when its step runs.
+py::object create_font(py::handle self);
+
+// "background-color: {backColor};color: {foreColor};font-size: {fontSize}px;"
+py::str colour_rules(py::handle properties);
+
+// Replaces the whole style sheet with colour_rules.
+void update_style(py::handle self);
+
+// The border declaration followed by the corner-radius declarations of a border group.
+py::str border_rules(py::handle border);
+
+// Appends the border rules to the current sheet; with `block_open` (such as
+// "QLineEdit { ") they are wrapped as block_open + rules + " } ".
+void update_border(py::handle self, const char* block_open = nullptr);
+
+// Which steps a widget's update_styles runs after clearing the sheet.
+struct StyleSteps {
+    bool font = true;     // setFont(self.create_font())
+    bool border = true;   // self.update_border() after self.update_style()
+};
+void update_styles(py::handle self, StyleSteps steps = {});
+
+// Sets the style sheet to the current one followed by `rules`.
+void append_style(py::handle self, py::handle rules);
+
+// Stores text under "text" and shows str(text) as the caption.
+void update_text(py::handle self, py::handle text);
+
+// Stores image_path as image/imageName and appends its background-image declaration.
+void set_image(py::handle self, py::handle image_path);
+
+// Appends the background-image declaration of image/imageName, or "background-image: none;".
+void set_image_visibility(py::handle self, py::handle enabled);
+
+// setAttribute(Qt.WA_TranslucentBackground, not read_only).
+void set_translucent(py::handle self, py::handle read_only);
+
+// ---- Documentation texts the widgets share --------------------------------
+
+namespace doc {
+inline constexpr const char* create_font = "Create and return a QFont object based on properties.";
+inline constexpr const char* update_style = "Apply the style based on properties.";
+inline constexpr const char* update_border = "Update the border styling dynamically based on properties.";
+inline constexpr const char* set_property = "Dynamically update a property and apply changes.";
+inline constexpr const char* get_property =
+    "\n        Get a property value dynamically, supporting nested properties using '/' as a delimiter.\n"
+    "        E.g., 'border/radius/enabled' or 'border/enabled'.\n        ";
+inline constexpr const char* set_image_visibility = "Toggle image visibility.";
+}  // namespace doc
+
+}  // namespace qtw
