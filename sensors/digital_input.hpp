@@ -1,0 +1,34 @@
+// The digital input operations: a GPIO pin set up as an input with the host's
+// pull setting, its level read, and host callables on its edges. Each device
+// names the pin attribute, the operation names and its message tag.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include "runtime/classes.hpp"
+#include "runtime/module.hpp"
+
+namespace py = pybind11;
+
+namespace sensors {
+
+// Module body: import RPi.GPIO as GPIO, then select Broadcom numbering.
+void import_gpio(rt::Module& m);
+
+// Constructor steps: GPIO.setup(pin, GPIO.IN, pull_up_down=pull), then
+// self.<attr> = pin — kept only once the library has accepted the pin.
+void setup_input(py::handle self, py::handle pin, py::handle pull, const char* attr = "pin_number");
+
+// GPIO.input(self.<attr>); raises what the library or the attribute look-up raises.
+py::object read_level(py::handle self, const char* attr = "pin_number");
+
+// Adds `method(edge, bounce_time, callback)`: GPIO.add_event_detect(self.<attr>,
+// edge, callback=callback, bouncetime=bounce_time); an ordinary error prints
+// "Error while adding event detection <tag>" and the error.
+void add_event_listener(rt::ClassBuilder& cls, const char* tag, const char* attr = "pin_number",
+                        const char* method = "add_event_listener");
+
+// Adds `method()`: the pin's level as the library reports it, or -1.
+void add_level_read(rt::ClassBuilder& cls, const char* method, const char* attr = "pin_number");
+
+}  // namespace sensors
