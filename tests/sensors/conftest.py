@@ -1,9 +1,8 @@
-import threading
-
 import pytest
 
 import simboard
 import RPi.GPIO as GPIO
+from support import Recorder
 
 
 @pytest.fixture(autouse=True)
@@ -19,21 +18,6 @@ def board():
     simboard.clear_calls()
     yield
     simboard.reset()
-
-
-class Recorder:
-    """Edge callback that keeps the channels it got and the threads it ran on."""
-
-    def __init__(self, also=None):
-        self.channels = []
-        self.threads = []
-        self.also = also
-
-    def __call__(self, channel):
-        self.channels.append(channel)
-        self.threads.append(threading.current_thread())
-        if self.also is not None:
-            self.also(channel)
 
 
 @pytest.fixture

@@ -1,9 +1,8 @@
-import threading
-
 import pytest
 
 import simboard
 import RPi.GPIO as GPIO
+from support import Recorder
 
 
 def _fresh_board(mode):
@@ -22,18 +21,6 @@ def board_bcm():
     _fresh_board(GPIO.BCM)
     yield
     _fresh_board(mode_before)
-
-
-class Recorder:
-    """Edge callback that keeps the channels it received and the threads it ran on."""
-
-    def __init__(self):
-        self.channels = []
-        self.threads = []
-
-    def __call__(self, channel):
-        self.channels.append(channel)
-        self.threads.append(threading.current_thread())
 
 
 @pytest.fixture
