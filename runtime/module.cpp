@@ -17,6 +17,7 @@ bool g_executed = false;
 int64_t g_interpreter = -1;
 std::string g_name;
 std::string g_file;
+std::string g_compiled_python;
 ModuleBody g_body = nullptr;
 PyModuleDef g_def;
 PyModuleDef_Slot g_slots[3];
@@ -74,8 +75,7 @@ int exec(PyObject* module) {
         g_module = module;
         Py_INCREF(g_module);
     }
-    if (auto warning = version_mismatch(RT_STR(PY_MAJOR_VERSION) "." RT_STR(PY_MINOR_VERSION),
-                                        Py_GetVersion(), g_name)) {
+    if (auto warning = version_mismatch(g_compiled_python, Py_GetVersion(), g_name)) {
         if (PyErr_WarnEx(nullptr, warning->c_str(), 1) < 0) {
             add_init_traceback();
             Py_CLEAR(g_module);
@@ -168,9 +168,10 @@ py::object Module::operator[](const char* name) const { return global(name); }
 
 const std::string& Module::name() const { return g_name; }
 
-PyObject* deliverable_def(const char* name, ModuleBody body, const char* source_file) {
+PyObject* deliverable_def(const char* name, ModuleBody body, const char* source_file, const char* compiled_python) {
     if (!g_body) {
         g_name = name;
+        g_compiled_python = compiled_python;
         g_file = source_file;
         g_body = body;
         g_slots[0] = {Py_mod_create, reinterpret_cast<void*>(&create)};

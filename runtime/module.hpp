@@ -37,8 +37,9 @@ public:
 
 using ModuleBody = void (*)(Module&);
 
-// The module definition that PyInit_<Name> returns.
-PyObject* deliverable_def(const char* name, ModuleBody body, const char* source_file);
+// The module definition that PyInit_<Name> returns. `compiled_python` is the
+// major.minor of the interpreter headers the deliverable was built with.
+PyObject* deliverable_def(const char* name, ModuleBody body, const char* source_file, const char* compiled_python);
 
 // A global of this deliverable's module, looked up now (the host or a test may
 // have replaced it since load). Raises NameError like the interpreter when absent.
@@ -54,8 +55,12 @@ py::object builtin(const char* name);
 #define RT_STR_(a) #a
 #define RT_STR(a) RT_STR_(a)
 
+#ifndef RT_COMPILED_PYTHON
+#define RT_COMPILED_PYTHON RT_STR(PY_MAJOR_VERSION) "." RT_STR(PY_MINOR_VERSION)
+#endif
+
 // DELIVERABLE(WindowModule, body) defines PyInit_WindowModule, whose module body is `body`.
 #define DELIVERABLE(NAME, BODY)                                                        \
     extern "C" __attribute__((visibility("default"))) PyObject* RT_CAT(PyInit_, NAME)() { \
-        return rt::deliverable_def(RT_STR(NAME), BODY, __FILE__);                      \
+        return rt::deliverable_def(RT_STR(NAME), BODY, __FILE__, RT_COMPILED_PYTHON);  \
     }

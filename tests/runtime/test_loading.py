@@ -121,3 +121,22 @@ def test_import_binds_the_names_of_the_module_body(python):
     lines = out.splitlines()
     assert lines[0] == "True True True True"
     assert lines[1] == "['ZoneControl', 'tkinter', 'utils']"
+
+
+def test_other_interpreter_version_warns_and_loads_on(python):
+    from support import ROOT
+    out = ok(python(f"""
+        import sys, warnings
+        sys.path.insert(0, "{ROOT / 'build' / 'test_modules' / 'other_python'}")
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            import ZoneControl
+        for w in caught:
+            print(w.category.__name__, w.message)
+        print(ZoneControl.ZoneControl.__name__)
+    """))
+    runs = "%d.%d" % __import__("sys").version_info[:2]
+    assert out.splitlines() == [
+        f"RuntimeWarning compiletime version 3.8 of module 'ZoneControl' does not match runtime version {runs}",
+        "ZoneControl",
+    ]
