@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "runtime/errors.hpp"
+#include "runtime/module.hpp"
 
 using namespace pybind11::literals;
 
@@ -202,7 +203,7 @@ py::object ClassBuilder::build() {
 }
 
 py::object super(py::handle cls, py::handle self) {
-    return py::module_::import("builtins").attr("super")(cls, self);
+    return builtin("super")(cls, self);
 }
 
 }  // namespace rt
