@@ -4,7 +4,7 @@ import sys
 import pytest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from support import MODULES, SIM, run_python  # noqa: E402
+from support import MODULES, SIM, Recorder, run_python  # noqa: E402
 
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 for path in (str(SIM), str(MODULES)):
@@ -35,3 +35,14 @@ def tk_window(tk_root):
 @pytest.fixture
 def python():
     return run_python
+
+
+@pytest.fixture
+def recorder():
+    """An edge callback that records channels and threads."""
+    return Recorder()
+
+
+@pytest.fixture
+def make_recorder():
+    return Recorder

@@ -2,7 +2,6 @@ import pytest
 
 import simboard
 import RPi.GPIO as GPIO
-from support import Recorder
 
 
 @pytest.fixture(autouse=True)
@@ -18,13 +17,3 @@ def board():
     simboard.clear_calls()
     yield
     simboard.reset()
-
-
-@pytest.fixture
-def recorder():
-    return Recorder()
-
-
-@pytest.fixture
-def make_recorder():
-    return Recorder

@@ -2,7 +2,6 @@ import pytest
 
 import simboard
 import RPi.GPIO as GPIO
-from support import Recorder
 
 
 def _fresh_board(mode):
@@ -21,13 +20,3 @@ def board_bcm():
     _fresh_board(GPIO.BCM)
     yield
     _fresh_board(mode_before)
-
-
-@pytest.fixture
-def recorder():
-    return Recorder()
-
-
-@pytest.fixture
-def make_recorder():
-    return Recorder
