@@ -1,6 +1,6 @@
 // PressControl: a QPushButton whose settings live in a property tree; its
 // font and style sheet are rebuilt from the tree on every property write.
-#include "button/qt_widget.hpp"
+#include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
 
 namespace {

@@ -2,9 +2,9 @@
 // output on a GPIO pin. The linear Hall module is this same probe under its
 // own name and message tag.
 #include "runtime/deliverable.hpp"
-#include "sensors/analog_input.hpp"
-#include "sensors/device.hpp"
-#include "sensors/digital_input.hpp"
+#include "devices/analog_input.hpp"
+#include "devices/device.hpp"
+#include "devices/digital_input.hpp"
 
 namespace {
 
@@ -13,22 +13,22 @@ constexpr const char* kName = RT_STR(DELIVERABLE_NAME);
 // The limit pin first: a pin the library refuses ends the set-up before any
 // bus or converter is opened.
 void init(py::object self, py::object pin_number, py::object pull_up_down, py::object analog_channel) {
-    sensors::or_message_line(sensors::init_message(MESSAGE_TAG), [&] {
-        sensors::setup_input(self, pin_number, pull_up_down);
-        sensors::setup_converter(self, analog_channel, /*voltage_max_attr=*/nullptr);
+    devices::or_message_line(devices::init_message(MESSAGE_TAG), [&] {
+        devices::setup_input(self, pin_number, pull_up_down);
+        devices::setup_converter(self, analog_channel, /*voltage_max_attr=*/nullptr);
     });
 }
 
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
-    sensors::import_converter(m);
-    sensors::import_gpio(m);
+    devices::import_converter(m);
+    devices::import_gpio(m);
 
     rt::ClassBuilder cls(m.name(), kName, rt::builtin("object"));
     cls.method("__init__", {"self", "pin_number", "pull_up_down", "analog_channel"}, init);
-    sensors::add_volts_read(cls, "read_input");
-    sensors::add_level_read(cls, "is_limit_reached");
-    sensors::add_event_listener(cls, MESSAGE_TAG);
+    devices::add_volts_read(cls, "read_input");
+    devices::add_level_read(cls, "is_limit_reached");
+    devices::add_event_listener(cls, MESSAGE_TAG);
     m.set(kName, cls.build());
 }
 

@@ -2,33 +2,33 @@
 // obstacle, a line): the GPIO input probe plus that level as a flag. The line
 // tracking module is this same probe under its own name and message tag.
 #include "runtime/deliverable.hpp"
-#include "sensors/device.hpp"
-#include "sensors/digital_input.hpp"
+#include "devices/device.hpp"
+#include "devices/digital_input.hpp"
 
 namespace {
 
 constexpr const char* kName = RT_STR(DELIVERABLE_NAME);
 
 void init(py::object self, py::object pin_number, py::object pull_up_down) {
-    sensors::or_message_line(sensors::init_message(MESSAGE_TAG), [&] {
-        sensors::setup_input(self, pin_number, pull_up_down);
+    devices::or_message_line(devices::init_message(MESSAGE_TAG), [&] {
+        devices::setup_input(self, pin_number, pull_up_down);
     });
 }
 
 // level == True; a failed read stays -1, not False, so it is told apart.
 py::object is_obstacle_found(py::object self) {
-    return sensors::or_minus_one([&] { return py::bool_(rt::eq(sensors::read_level(self), py::bool_(true))); });
+    return devices::or_minus_one([&] { return py::bool_(rt::eq(devices::read_level(self), py::bool_(true))); });
 }
 
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     m.import("glob");
-    sensors::import_gpio(m);
+    devices::import_gpio(m);
 
     rt::ClassBuilder cls(m.name(), kName, rt::builtin("object"));
     cls.method("__init__", {"self", "pin_number", "pull_up_down"}, init);
-    sensors::add_event_listener(cls, MESSAGE_TAG);
-    sensors::add_level_read(cls, "read_raw_input_signal");
+    devices::add_event_listener(cls, MESSAGE_TAG);
+    devices::add_level_read(cls, "read_raw_input_signal");
     cls.method("is_obstacle_found", {"self"}, is_obstacle_found);
     m.set(kName, cls.build());
 }

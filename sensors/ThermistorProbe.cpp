@@ -4,8 +4,8 @@
 #include <string>
 
 #include "runtime/deliverable.hpp"
-#include "sensors/analog_input.hpp"
-#include "sensors/device.hpp"
+#include "devices/analog_input.hpp"
+#include "devices/device.hpp"
 
 namespace {
 
@@ -13,12 +13,12 @@ constexpr const char* kName = RT_STR(DELIVERABLE_NAME);
 
 // Both attributes are private to the class: the host does not reach them
 // under their plain names.
-const std::string kVoltageMax = sensors::private_name(kName, "voltageMax");
-const std::string kChan0 = sensors::private_name(kName, "chan0");
+const std::string kVoltageMax = devices::private_name(kName, "voltageMax");
+const std::string kChan0 = devices::private_name(kName, "chan0");
 
 void init(py::object self, py::object analog_channel) {
-    sensors::or_message_line(sensors::init_message(MESSAGE_TAG), [&] {
-        sensors::setup_converter(self, analog_channel, kVoltageMax.c_str(), kChan0.c_str());
+    devices::or_message_line(devices::init_message(MESSAGE_TAG), [&] {
+        devices::setup_converter(self, analog_channel, kVoltageMax.c_str(), kChan0.c_str());
     });
 }
 
@@ -26,13 +26,13 @@ void init(py::object self, py::object analog_channel) {
 // reading with no solution (division by zero, logarithm of zero or of a
 // negative resistance) raises and the read fails instead of answering inf or nan.
 py::object read_temp_c(py::object self) {
-    return sensors::or_minus_one([&] {
+    return devices::or_minus_one([&] {
         py::int_ fixed_ohms(10000), nominal_ohms(10000), one(1);
         py::float_ inverse_beta(1.0 / 3950), inverse_reference_kelvin(1.0 / 298.15), kelvin_offset(273.15);
 
         // Two conversions: the first gives the numerator, the second the denominator.
-        py::object product = sensors::read_volts(self, kChan0.c_str()) / self.attr(kVoltageMax.c_str()) * fixed_ohms;
-        py::object difference = one - sensors::read_volts(self, kChan0.c_str()) / self.attr(kVoltageMax.c_str());
+        py::object product = devices::read_volts(self, kChan0.c_str()) / self.attr(kVoltageMax.c_str()) * fixed_ohms;
+        py::object difference = one - devices::read_volts(self, kChan0.c_str()) / self.attr(kVoltageMax.c_str());
         py::object resistance = product / difference;
 
         py::object ln = rt::global("math").attr("log")(resistance / nominal_ohms);
@@ -43,12 +43,12 @@ py::object read_temp_c(py::object self) {
 
 // Whether the input stands above 0 V.
 py::object read_raw_input_signal(py::object self) {
-    return sensors::or_minus_one([&] { return py::bool_(sensors::read_volts(self, kChan0.c_str()) > py::int_(0)); });
+    return devices::or_minus_one([&] { return py::bool_(devices::read_volts(self, kChan0.c_str()) > py::int_(0)); });
 }
 
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
-    sensors::import_converter(m);
+    devices::import_converter(m);
     m.import("math");
 
     rt::ClassBuilder cls(m.name(), kName, rt::builtin("object"));

@@ -1,11 +1,11 @@
 // ArrangerControl: a Tk frame of a requested size, placed at pixel coordinates
 // or put in a grid cell; display() brings the screen in line with its attributes.
 #include "runtime/deliverable.hpp"
-#include "windows/tk_container.hpp"
+#include "tk/tk_container.hpp"
 
 namespace {
 
-using windows::rgba_to_rgb;
+using tk::rgba_to_rgb;
 
 void init(const rt::Args& a) {
     py::object self = a["self"];
@@ -25,11 +25,11 @@ void init(const rt::Args& a) {
     if (self.attr("rowCol").is_none())
         self.attr("place")("x"_a = a["pos_x"], "y"_a = a["pos_y"], "width"_a = a["width"], "height"_a = a["height"]);
     else
-        windows::grid_in_cell(self);
+        tk::grid_in_cell(self);
 }
 
 void process_set_property(py::object self, py::object name, py::object value, py::object /*sub_property*/) {
-    if (windows::configure_step(self, name, value)) return;
+    if (tk::configure_step(self, name, value)) return;
     if (rt::eq(name, "pos_x"))
         self.attr("place")("x"_a = value);
     else if (rt::eq(name, "pos_y"))
@@ -38,16 +38,16 @@ void process_set_property(py::object self, py::object name, py::object value, py
 
 void display(py::object self) {
     if (self.attr("rowCol").is_none())
-        windows::place_from(self, "posX", "posY");
+        tk::place_from(self, "posX", "posY");
     else
-        windows::grid_in_cell(self);
+        tk::grid_in_cell(self);
 }
 
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     m.import("tkinter");
 
-    m.set("ArrangerControl", windows::container_class(m, "ArrangerControl",
+    m.set("ArrangerControl", tk::container_class(m, "ArrangerControl",
                                                       {"self", "root", "layout_type", "back_color", "width", "height",
                                                        "pos_x", "pos_y", rt::opt("rowCol")},
                                                       init, process_set_property, display));

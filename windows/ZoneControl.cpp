@@ -1,11 +1,11 @@
 // ZoneControl: a Tk panel placed at pixel coordinates, or in a grid cell when
 // rowCol names one; settings are plain attributes changed through set_property.
 #include "runtime/deliverable.hpp"
-#include "windows/tk_container.hpp"
+#include "tk/tk_container.hpp"
 
 namespace {
 
-using windows::rgba_to_rgb;
+using tk::rgba_to_rgb;
 
 bool placed(py::handle self) { return self.attr("rowCol").is_none(); }
 
@@ -30,16 +30,16 @@ void init(const rt::Args& a) {
     self.attr("chartOptions") = py::dict();
 
     if (placed(self))
-        windows::place_from(self, "pos_x", "pos_y");
+        tk::place_from(self, "pos_x", "pos_y");
     else
-        windows::grid_in_cell(self);
+        tk::grid_in_cell(self);
 }
 
 void process_set_property(py::object self, py::object name, py::object value, py::object /*sub_property*/) {
-    windows::configure_step(self, name, value);
+    tk::configure_step(self, name, value);
 
     if (placed(self)) {
-        windows::place_from(self, "pos_x", "pos_y");
+        tk::place_from(self, "pos_x", "pos_y");
         if (rt::eq(name, "pos_x"))
             self.attr("place")("x"_a = value);
         else if (rt::eq(name, "pos_y"))
@@ -51,13 +51,13 @@ void process_set_property(py::object self, py::object name, py::object value, py
     }
 }
 
-void display(py::object self) { windows::place_from(self, "pos_x", "pos_y"); }
+void display(py::object self) { tk::place_from(self, "pos_x", "pos_y"); }
 
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     m.import("tkinter");
 
-    m.set("ZoneControl", windows::container_class(m, "ZoneControl",
+    m.set("ZoneControl", tk::container_class(m, "ZoneControl",
                                                   {"self", "frame", "id", "back_color", "width", "height", "type",
                                                    "pos_x", "pos_y", "text", "z_index", rt::opt("rowCol")},
                                                   init, process_set_property, display));

@@ -1,4 +1,4 @@
-#include "button/qt_widget.hpp"
+#include "qt/qt_widget.hpp"
 
 #include "runtime/module.hpp"
 #include "runtime/pyops.hpp"

@@ -11,7 +11,7 @@
 
 namespace py = pybind11;
 
-namespace windows {
+namespace tk {
 
 // Stores the value, then hands it to the container's own process_set_property.
 void set_property(py::object self, py::object property_name, py::object value);
@@ -38,4 +38,4 @@ void place_from(py::handle self, const char* x, const char* y);
 // grid(column=rowCol[0], row=rowCol[1]), reading the attribute once per item.
 void grid_in_cell(py::handle self);
 
-}  // namespace windows
+}  // namespace tk

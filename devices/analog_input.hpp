@@ -9,7 +9,7 @@
 
 namespace py = pybind11;
 
-namespace sensors {
+namespace devices {
 
 // Supply voltage of the sensor modules' circuits.
 constexpr double kVoltageMax = 3.3;
@@ -37,4 +37,4 @@ py::object read_volts(py::handle self, const char* attr = "chan0");
 // Adds `method()`: the volts of self.<attr>, or -1.
 void add_volts_read(rt::ClassBuilder& cls, const char* method, const char* attr = "chan0");
 
-}  // namespace sensors
+}  // namespace devices

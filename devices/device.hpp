@@ -12,7 +12,7 @@
 
 namespace py = pybind11;
 
-namespace sensors {
+namespace devices {
 
 // "Error while initializing a sensor <tag>"
 std::string init_message(const char* tag);
@@ -59,4 +59,4 @@ template <typename F> py::object or_minus_one(F&& read) {
 // class `cls`: "_ThermistorProbe__chan0".
 std::string private_name(const std::string& cls, const std::string& name);
 
-}  // namespace sensors
+}  // namespace devices

@@ -1,11 +1,11 @@
-#include "windows/tk_container.hpp"
+#include "tk/tk_container.hpp"
 
 #include "runtime/module.hpp"
 #include "runtime/pyops.hpp"
 
 using namespace pybind11::literals;
 
-namespace windows {
+namespace tk {
 
 void set_property(py::object self, py::object property_name, py::object value) {
     if (rt::contains(property_name, "/")) {
@@ -61,4 +61,4 @@ void grid_in_cell(py::handle self) {
                       "row"_a = rt::getitem(self.attr("rowCol"), 1));
 }
 
-}  // namespace windows
+}  // namespace tk

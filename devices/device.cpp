@@ -1,8 +1,8 @@
-#include "sensors/device.hpp"
+#include "devices/device.hpp"
 
 #include "runtime/output.hpp"
 
-namespace sensors {
+namespace devices {
 
 std::string init_message(const char* tag) { return std::string("Error while initializing a sensor ") + tag; }
 
@@ -17,4 +17,4 @@ std::string private_name(const std::string& cls, const std::string& name) {
     return "_" + cls.substr(start) + "__" + name;
 }
 
-}  // namespace sensors
+}  // namespace devices

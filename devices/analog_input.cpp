@@ -1,10 +1,10 @@
-#include "sensors/analog_input.hpp"
+#include "devices/analog_input.hpp"
 
 #include <string>
 
-#include "sensors/device.hpp"
+#include "devices/device.hpp"
 
-namespace sensors {
+namespace devices {
 
 void import_converter(rt::Module& m) {
     m.import("board");
@@ -36,4 +36,4 @@ void add_volts_read(rt::ClassBuilder& cls, const char* method, const char* attr)
     });
 }
 
-}  // namespace sensors
+}  // namespace devices

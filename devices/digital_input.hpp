@@ -10,7 +10,7 @@
 
 namespace py = pybind11;
 
-namespace sensors {
+namespace devices {
 
 // Module body: import RPi.GPIO as GPIO, then select Broadcom numbering.
 void import_gpio(rt::Module& m);
@@ -31,4 +31,4 @@ void add_event_listener(rt::ClassBuilder& cls, const char* tag, const char* attr
 // Adds `method()`: the pin's level as the library reports it, or -1.
 void add_level_read(rt::ClassBuilder& cls, const char* method, const char* attr = "pin_number");
 
-}  // namespace sensors
+}  // namespace devices

@@ -1,12 +1,12 @@
-#include "sensors/digital_input.hpp"
+#include "devices/digital_input.hpp"
 
 #include <string>
 
-#include "sensors/device.hpp"
+#include "devices/device.hpp"
 
 using namespace pybind11::literals;
 
-namespace sensors {
+namespace devices {
 
 namespace {
 // Looked up at each call: the host (or a test) may have replaced the library.
@@ -45,4 +45,4 @@ void add_level_read(rt::ClassBuilder& cls, const char* method, const char* attr)
     });
 }
 
-}  // namespace sensors
+}  // namespace devices
