@@ -96,7 +96,7 @@ void construct(const rt::Args& a, py::handle self) {
 
 void init(const rt::Args& a) {
     py::object self = a["self"];
-    rt::super(rt::global("PressControl"), self).attr("__init__")(a["parent"]);
+    rt::super(self).attr("__init__")(a["parent"]);
     try {
         construct(a, self);
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "runtime/errors.hpp"
+#include "runtime/fast.hpp"
 #include "runtime/module.hpp"
 
 using namespace pybind11::literals;
@@ -14,13 +15,20 @@ using namespace pybind11::literals;
 namespace rt {
 namespace {
 
+// Parameter lists are short; binding uses a fixed array on the stack.
+constexpr std::size_t kMaxParams = 64;
+
 struct Function {
-    Signature sig;
-    std::vector<py::object> defaults;   // values of the trailing optional parameters
+    Signature sig;                        // qualname worded as the running interpreter words errors
+    std::vector<py::object> name_objects; // interned parameter names
+    std::vector<py::object> defaults;     // values of the trailing optional parameters
     Body body;
     std::string name;
+    std::string qualname;
     std::string module;
     std::optional<std::string> doc;
+    PyObject* owner = nullptr;            // the class the function was defined in, once built
+    ~Function() { Py_XDECREF(owner); }
 };
 
 // The Python object of a compiled function: called with Python's argument
@@ -31,29 +39,86 @@ struct FunctionObject {
     Function* fn;
 };
 
-PyObject* call(PyObject* self, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
-    Function* fn = reinterpret_cast<FunctionObject*>(self)->fn;
-    try {
-        const std::size_t nargs = PyVectorcall_NARGS(nargsf);
-        std::vector<std::string> keywords;
-        const std::size_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
-        for (std::size_t k = 0; k < nkw; ++k) keywords.push_back(py::str(PyTuple_GET_ITEM(kwnames, k)));
+thread_local const Function* t_running = nullptr;
 
-        Binding b = bind_call(fn->sig, nargs, keywords);
-        if (!b.ok()) {
-            PyErr_SetString(PyExc_TypeError, b.error.c_str());
+// The running method, for super() without arguments.
+class Running {
+public:
+    explicit Running(const Function* fn) : previous_(t_running) { t_running = fn; }
+    ~Running() { t_running = previous_; }
+
+private:
+    const Function* previous_;
+};
+
+// The interpreter's TypeError for a call that does not fit. Keyword names are
+// carried as UTF-8 with their lone surrogates, so the text shows them as given.
+void set_binding_error(const Function* fn, std::size_t nargs, PyObject* kwnames) {
+    std::vector<std::string> keywords;
+    const Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+    for (Py_ssize_t k = 0; k < nkw; ++k) keywords.push_back(utf8(PyTuple_GET_ITEM(kwnames, k)));
+    Binding b = bind_call(fn->sig, nargs, keywords);
+    std::string text = b.ok() ? fn->sig.qualname + "() got an invalid call" : b.error;
+    PyObject* message = PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "surrogatepass");
+    if (!message) return;
+    PyErr_SetObject(PyExc_TypeError, message);
+    Py_DECREF(message);
+}
+
+// Fits the call to the parameters in `slots`; false when it does not fit.
+bool bind(const Function* fn, PyObject* const* args, std::size_t nargs, PyObject* kwnames, PyObject** slots) {
+    const std::size_t total = fn->name_objects.size();
+    if (nargs > total) return false;
+    for (std::size_t i = 0; i < total; ++i) slots[i] = i < nargs ? args[i] : nullptr;
+    const Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+    for (Py_ssize_t k = 0; k < nkw; ++k) {
+        PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+        std::size_t i = 0;
+        while (i < total && fn->name_objects[i].ptr() != key) ++i;
+        if (i == total) {   // not interned: compare the texts
+            i = 0;
+            while (i < total && PyUnicode_Compare(fn->name_objects[i].ptr(), key) != 0) ++i;
+            if (PyErr_Occurred()) PyErr_Clear();
+        }
+        if (i == total || slots[i]) return false;
+        slots[i] = args[nargs + std::size_t(k)];
+    }
+    const std::size_t first_default = total - fn->defaults.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        if (slots[i]) continue;
+        if (i < first_default) return false;
+        slots[i] = fn->defaults[i - first_default].ptr();
+    }
+    return true;
+}
+
+PyObject* call_function(PyObject* self, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
+    const Function* fn = reinterpret_cast<FunctionObject*>(self)->fn;
+    const std::size_t nargs = PyVectorcall_NARGS(nargsf);
+    const std::size_t total = fn->name_objects.size();
+    PyObject* slots[kMaxParams];
+    PyObject* const* values = args;
+    // The common call, every argument by position, uses the caller's array as it is.
+    if (kwnames || nargs != total) {
+        try {
+            if (!bind(fn, args, nargs, kwnames, slots)) {
+                set_binding_error(fn, nargs, kwnames);
+                return nullptr;
+            }
+        } catch (abi::__forced_unwind&) {
+            park_thread();
+        } catch (...) {
+            set_python_error();
             return nullptr;
         }
-        const std::size_t total = fn->sig.names.size();
-        std::vector<py::object> values(total);
-        for (std::size_t i = 0; i < total; ++i) {
-            int src = b.source[i];
-            values[i] = src == Binding::kDefault
-                            ? fn->defaults[i - (total - fn->sig.defaults)]
-                            : py::reinterpret_borrow<py::object>(args[src]);
-        }
-        py::object result = fn->body(Args(&fn->sig.names, std::move(values)));
+        values = slots;
+    }
+    Running running(fn);
+    try {
+        py::object result = fn->body(Args(&fn->sig.names, values, total));
         return result.release().ptr();
+    } catch (abi::__forced_unwind&) {
+        park_thread();
     } catch (...) {
         set_python_error();
     }
@@ -63,7 +128,7 @@ PyObject* call(PyObject* self, PyObject* const* args, std::size_t nargsf, PyObje
 Function* of(PyObject* self) { return reinterpret_cast<FunctionObject*>(self)->fn; }
 
 PyObject* get_name(PyObject* self, void*) { return PyUnicode_FromString(of(self)->name.c_str()); }
-PyObject* get_qualname(PyObject* self, void*) { return PyUnicode_FromString(of(self)->sig.qualname.c_str()); }
+PyObject* get_qualname(PyObject* self, void*) { return PyUnicode_FromString(of(self)->qualname.c_str()); }
 PyObject* get_module(PyObject* self, void*) { return PyUnicode_FromString(of(self)->module.c_str()); }
 PyObject* get_doc(PyObject* self, void*) {
     if (!of(self)->doc) Py_RETURN_NONE;
@@ -100,7 +165,7 @@ PyObject* descr_get(PyObject* self, PyObject* obj, PyObject*) {
     return PyMethod_New(self, obj);
 }
 
-PyObject* repr(PyObject* self) { return PyUnicode_FromFormat("<compiled function %s>", of(self)->sig.qualname.c_str()); }
+PyObject* repr(PyObject* self) { return PyUnicode_FromFormat("<compiled function %s>", of(self)->qualname.c_str()); }
 
 void dealloc(PyObject* self) {
     delete of(self);
@@ -133,11 +198,11 @@ PyTypeObject* function_type() {
             {0, nullptr},
         };
         static PyType_Spec spec = {"compiled_function", sizeof(FunctionObject), 0,
-                                   Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR |
-                                       Py_TPFLAGS_DISALLOW_INSTANTIATION,
+                                   Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR,
                                    slots};
         PyObject* t = PyType_FromSpec(&spec);
         if (!t) throw py::error_already_set();
+        reinterpret_cast<PyTypeObject*>(t)->tp_new = nullptr;   // made only by the class builder
         return reinterpret_cast<PyTypeObject*>(t);   // kept for the process
     }();
     return type;
@@ -147,14 +212,20 @@ PyTypeObject* function_type() {
 
 const py::object& Args::operator[](const char* name) const {
     for (std::size_t i = 0; i < names_->size(); ++i)
-        if ((*names_)[i] == name) return values_[i];
+        if ((*names_)[i].c_str() == name) return as_object(values_[i]);
+    for (std::size_t i = 0; i < names_->size(); ++i)
+        if ((*names_)[i] == name) return as_object(values_[i]);
     throw std::logic_error(std::string("no parameter named ") + name);
 }
 
 py::object make_function(const std::string& qualname, const std::vector<Param>& params, Body body, const char* doc,
                          const std::string& module) {
     auto fn = std::make_unique<Function>();
-    fn->sig.qualname = qualname;
+    if (params.size() > kMaxParams) throw std::logic_error("too many parameters");
+    fn->qualname = qualname;
+    fn->name = qualname.substr(qualname.rfind('.') + 1);
+    // Interpreters before 3.10 name the function alone in argument errors.
+    fn->sig.qualname = running_python() >= 0x030a ? fn->qualname : fn->name;
     for (const Param& p : params) {
         if (p.has_default) {
             fn->defaults.push_back(p.default_value);
@@ -162,17 +233,17 @@ py::object make_function(const std::string& qualname, const std::vector<Param>& 
             throw std::logic_error("a parameter without default follows one with a default");
         }
         fn->sig.names.push_back(p.name);
+        fn->name_objects.push_back(py::reinterpret_steal<py::object>(intern(p.name.c_str())));
     }
     fn->sig.defaults = fn->defaults.size();
     fn->body = std::move(body);
-    fn->name = qualname.substr(qualname.rfind('.') + 1);
     fn->module = module;
     if (doc) fn->doc = doc;
 
     PyTypeObject* type = function_type();
     auto* obj = PyObject_New(FunctionObject, type);
     if (!obj) throw py::error_already_set();
-    obj->vectorcall = reinterpret_cast<vectorcallfunc>(&call);
+    obj->vectorcall = reinterpret_cast<vectorcallfunc>(&call_function);
     obj->fn = fn.release();
     return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(obj));
 }
@@ -194,16 +265,29 @@ ClassBuilder& ClassBuilder::add_method(const char* name, const std::vector<Param
     PyObject* method = PyInstanceMethod_New(fn.ptr());
     if (!method) throw py::error_already_set();
     namespace_[name] = py::reinterpret_steal<py::object>(method);
+    functions_.push_back(fn);
     return *this;
 }
 
 py::object ClassBuilder::build() {
     py::object meta = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(Py_TYPE(base_.ptr())));
-    return meta(name_, py::make_tuple(base_), namespace_);
+    py::object cls = meta(name_, py::make_tuple(base_), namespace_);
+    // Each method's __class__: the class itself, kept for the process.
+    for (const py::object& fn : functions_) {
+        Function* f = of(fn.ptr());
+        Py_XDECREF(f->owner);
+        f->owner = cls.inc_ref().ptr();
+    }
+    return cls;
 }
 
-py::object super(py::handle cls, py::handle self) {
-    return builtin("super")(cls, self);
+py::object super(py::handle cls, py::handle self) { return call(builtin(RT_S("super")), {cls, self}); }
+
+py::handle defining_class() {
+    if (!t_running || !t_running->owner) throw std::logic_error("super() outside a compiled method of a built class");
+    return t_running->owner;
 }
+
+py::object super(py::handle self) { return super(defining_class(), self); }
 
 }  // namespace rt

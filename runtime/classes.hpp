@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/fast.hpp"
 #include "runtime/signature.hpp"
 
 namespace py = pybind11;
@@ -31,19 +32,26 @@ struct Param {
 // `opt("rowCol")` is a parameter defaulting to None.
 inline Param opt(const char* name, py::object value = py::none()) { return Param(name, std::move(value)); }
 
-// The arguments of one call, bound to the parameters.
+// The arguments of one call, bound to the parameters: borrowed for the call,
+// in parameter order, looked up by index (or by name, which compares the
+// parameter list's own pointers first).
 class Args {
 public:
-    Args(const std::vector<std::string>* names, std::vector<py::object> values)
-        : names_(names), values_(std::move(values)) {}
-    const py::object& operator[](std::size_t i) const { return values_.at(i); }
+    Args(const std::vector<std::string>* names, PyObject* const* values, std::size_t n)
+        : names_(names), values_(values), n_(n) {}
+    const py::object& operator[](std::size_t i) const { return as_object(values_[i]); }
+    const py::object& operator[](int i) const { return as_object(values_[i]); }
     const py::object& operator[](const char* name) const;
-    std::size_t size() const { return values_.size(); }
+    std::size_t size() const { return n_; }
 
 private:
+    // A borrowed pointer seen as an object: py::object is exactly one pointer.
+    static const py::object& as_object(PyObject* const& p) { return reinterpret_cast<const py::object&>(p); }
     const std::vector<std::string>* names_;
-    std::vector<py::object> values_;
+    PyObject* const* values_;
+    std::size_t n_;
 };
+static_assert(sizeof(py::object) == sizeof(PyObject*), "an object is one pointer");
 
 using Body = std::function<py::object(const Args&)>;
 
@@ -113,9 +121,17 @@ private:
     std::string module_;
     py::object base_;
     py::dict namespace_;
+    std::vector<py::object> functions_;
 };
 
 // super(cls, self): the next class after `cls` in the object's method order.
 py::object super(py::handle cls, py::handle self);
+
+// super() inside a method, as a class statement has it: the class the running
+// compiled method was defined in (its __class__), whatever its global name is now.
+py::object super(py::handle self);
+
+// The class of the compiled method running on this thread.
+py::handle defining_class();
 
 }  // namespace rt

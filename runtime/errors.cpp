@@ -2,6 +2,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include "runtime/fast.hpp"
+
 #include <new>
 #include <stdexcept>
 
@@ -12,6 +14,8 @@ namespace rt {
 void set_python_error() {
     try {
         throw;
+    } catch (abi::__forced_unwind&) {
+        park_thread();
     } catch (py::error_already_set& e) {
         e.restore();
     } catch (const py::builtin_exception& e) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/errors.hpp"
+#include "runtime/fast.hpp"
 #include "runtime/version.hpp"
 
 namespace rt {
@@ -201,6 +202,30 @@ py::object builtin(const char* name) {
     PyObject* value = PyDict_GetItemString(PyEval_GetBuiltins(), name);
     if (!value) {
         PyErr_Format(PyExc_NameError, "name '%s' is not defined", name);
+        throw py::error_already_set();
+    }
+    return py::reinterpret_borrow<py::object>(value);
+}
+
+}  // namespace rt
+
+namespace rt {
+
+py::object global(Str name) {
+    PyObject* dict = module_dict();
+    PyObject* value = dict ? PyDict_GetItemWithError(dict, name.ptr) : nullptr;
+    if (!value && !PyErr_Occurred()) value = PyDict_GetItemWithError(PyEval_GetBuiltins(), name.ptr);
+    if (!value) {
+        if (!PyErr_Occurred()) PyErr_Format(PyExc_NameError, "name '%U' is not defined", name.ptr);
+        throw py::error_already_set();
+    }
+    return py::reinterpret_borrow<py::object>(value);
+}
+
+py::object builtin(Str name) {
+    PyObject* value = PyDict_GetItemWithError(PyEval_GetBuiltins(), name.ptr);
+    if (!value) {
+        if (!PyErr_Occurred()) PyErr_Format(PyExc_NameError, "name '%U' is not defined", name.ptr);
         throw py::error_already_set();
     }
     return py::reinterpret_borrow<py::object>(value);

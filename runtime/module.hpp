@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "runtime/fast.hpp"
+
 namespace py = pybind11;
 
 namespace rt {

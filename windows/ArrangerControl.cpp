@@ -9,7 +9,7 @@ using tk::rgba_to_rgb;
 
 void init(const rt::Args& a) {
     py::object self = a["self"];
-    rt::super(rt::global("ArrangerControl"), self)
+    rt::super(self)
         .attr("__init__")(a["root"], "width"_a = a["width"], "height"_a = a["height"],
                           "bg"_a = rgba_to_rgb(a["back_color"]));
 

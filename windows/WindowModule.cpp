@@ -11,7 +11,7 @@ py::str background_rule(py::handle colour) { return py::str("background-color: {
 
 void init(const rt::Args& a) {
     py::object self = a["self"], parent = a["parent"], back_color = a["back_color"];
-    rt::super(rt::global("Screen"), self).attr("__init__")();
+    rt::super(self).attr("__init__")();
 
     self.attr("id") = a["id"];
     self.attr("title") = a["title"];

@@ -11,7 +11,7 @@ bool placed(py::handle self) { return self.attr("rowCol").is_none(); }
 
 void init(const rt::Args& a) {
     py::object self = a["self"];
-    rt::super(rt::global("ZoneControl"), self).attr("__init__")(a["frame"], "bg"_a = rgba_to_rgb(a["back_color"]));
+    rt::super(self).attr("__init__")(a["frame"], "bg"_a = rgba_to_rgb(a["back_color"]));
     self.attr("place")("x"_a = a["pos_x"], "y"_a = a["pos_y"], "width"_a = a["width"], "height"_a = a["height"]);
 
     self.attr("id") = a["id"];

@@ -6,7 +6,7 @@ namespace {
 
 void resize_event(py::object self, py::object event) {
     self.attr("resized") = py::make_tuple(event.attr("size")().attr("width")(), event.attr("size")().attr("height")());
-    rt::super(rt::global("Probe"), self).attr("resizeEvent")(event);
+    rt::super(self).attr("resizeEvent")(event);
 }
 
 void body(rt::Module& m) {

@@ -1,0 +1,46 @@
+// Small shims so one code path builds for every supported interpreter,
+// CPython 3.8 (the target) to 3.13.
+#pragma once
+
+#include <Python.h>
+
+#if PY_VERSION_HEX < 0x03090000
+#ifndef Py_TPFLAGS_HAVE_VECTORCALL
+#define Py_TPFLAGS_HAVE_VECTORCALL _Py_TPFLAGS_HAVE_VECTORCALL
+#endif
+
+static inline PyObject* PyObject_Vectorcall(PyObject* callable, PyObject* const* args, size_t nargsf,
+                                            PyObject* kwnames) {
+    return _PyObject_Vectorcall(callable, args, nargsf, kwnames);
+}
+
+static inline PyInterpreterState* PyInterpreterState_Get(void) { return _PyInterpreterState_Get(); }
+
+// args[0] is the object whose method `name` is called with the rest.
+static inline PyObject* PyObject_VectorcallMethod(PyObject* name, PyObject* const* args, size_t nargsf,
+                                                  PyObject* kwnames) {
+    PyObject* method = PyObject_GetAttr(args[0], name);
+    if (!method) return nullptr;
+    const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    PyObject* result = _PyObject_Vectorcall(method, args + 1, (nargs - 1) | PY_VECTORCALL_ARGUMENTS_OFFSET, kwnames);
+    Py_DECREF(method);
+    return result;
+}
+#endif
+
+namespace rt {
+
+// The running interpreter's major.minor as 0xMMmm, read once.
+inline unsigned running_python() {
+    static const unsigned version = [] {
+        unsigned major = 0, minor = 0;
+        const char* v = Py_GetVersion();
+        while (*v >= '0' && *v <= '9') major = major * 10 + unsigned(*v++ - '0');
+        if (*v == '.') ++v;
+        while (*v >= '0' && *v <= '9') minor = minor * 10 + unsigned(*v++ - '0');
+        return (major << 8) | minor;
+    }();
+    return version;
+}
+
+}  // namespace rt

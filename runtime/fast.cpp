@@ -1,0 +1,191 @@
+#include "runtime/fast.hpp"
+
+#include <unistd.h>
+
+#include <vector>
+
+namespace rt {
+
+PyObject* intern(const char* text) {
+    PyObject* s = PyUnicode_InternFromString(text);
+    if (!s) throw py::error_already_set();
+    return s;   // kept for the process
+}
+
+PyObject* keyword_names(std::initializer_list<const char*> names) {
+    PyObject* t = PyTuple_New(Py_ssize_t(names.size()));
+    if (!t) throw py::error_already_set();
+    Py_ssize_t i = 0;
+    for (const char* n : names) PyTuple_SET_ITEM(t, i++, intern(n));
+    return t;   // kept for the process
+}
+
+void park_thread() {
+    for (;;) pause();
+}
+
+namespace {
+
+// Arguments go on the stack with one free slot in front, so the callee may
+// borrow it (PY_VECTORCALL_ARGUMENTS_OFFSET).
+constexpr std::size_t kStack = 24;
+
+template <typename F> py::object with_stack(py::handle first, Args_ args, F&& call) {
+    PyObject* stack[kStack + 2];
+    std::vector<PyObject*> heap;
+    PyObject** slots = stack;
+    if (args.size() + 2 > kStack) {
+        heap.resize(args.size() + 2);
+        slots = heap.data();
+    }
+    slots[1] = first.ptr();
+    std::size_t i = 2;
+    for (const Arg& a : args) slots[i++] = a.ptr();
+    return py::reinterpret_steal<py::object>(checked([&] { return call(slots); }));
+}
+
+Py_ssize_t keyword_count(Kw kw) { return kw.ptr ? PyTuple_GET_SIZE(kw.ptr) : 0; }
+
+}  // namespace
+
+py::object call(py::handle f, Args_ args, Kw kw) {
+    const std::size_t positional = args.size() - std::size_t(keyword_count(kw));
+    return with_stack(f, args, [&](PyObject** slots) {
+        return PyObject_Vectorcall(f.ptr(), slots + 2, positional | PY_VECTORCALL_ARGUMENTS_OFFSET, kw.ptr);
+    });
+}
+
+py::object call_method(py::handle o, Str name, Args_ args, Kw kw) {
+    const std::size_t positional = args.size() - std::size_t(keyword_count(kw));
+    return with_stack(o, args, [&](PyObject** slots) {
+        return PyObject_VectorcallMethod(name.ptr, slots + 1, (positional + 1) | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                         kw.ptr);
+    });
+}
+
+py::object item(py::handle o, py::handle key) {
+    if (PyDict_CheckExact(o.ptr())) {
+        PyObject* v = PyDict_GetItemWithError(o.ptr(), key.ptr());
+        if (v) return py::reinterpret_borrow<py::object>(v);
+        if (PyErr_Occurred()) throw py::error_already_set();
+        // As dict.__getitem__ raises it: a tuple key goes in wrapped.
+        PyObject* arg = PyTuple_Pack(1, key.ptr());
+        if (!arg) throw py::error_already_set();
+        PyErr_SetObject(PyExc_KeyError, arg);
+        Py_DECREF(arg);
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::object>(checked([&] { return PyObject_GetItem(o.ptr(), key.ptr()); }));
+}
+
+void set_item(py::handle o, py::handle key, py::handle value) {
+    int r;
+    try {
+        r = PyObject_SetItem(o.ptr(), key.ptr(), value.ptr());
+    } catch (abi::__forced_unwind&) {
+        park_thread();
+    }
+    if (r < 0) throw py::error_already_set();
+}
+
+namespace {
+
+// Joins exact strs (owned references) into one new str.
+py::str join(PyObject* const* parts, std::size_t n) {
+    Py_ssize_t length = 0;
+    Py_UCS4 max_char = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        length += PyUnicode_GET_LENGTH(parts[i]);
+        Py_UCS4 m = PyUnicode_MAX_CHAR_VALUE(parts[i]);
+        if (m > max_char) max_char = m;
+    }
+    PyObject* out = PyUnicode_New(length, max_char);
+    if (!out) throw py::error_already_set();
+    Py_ssize_t at = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Py_ssize_t len = PyUnicode_GET_LENGTH(parts[i]);
+        if (len && PyUnicode_CopyCharacters(out, at, parts[i], 0, len) < 0) {
+            Py_DECREF(out);
+            throw py::error_already_set();
+        }
+        at += len;
+    }
+    return py::reinterpret_steal<py::str>(out);
+}
+
+// Holds str() of each piece for one join.
+class Parts {
+public:
+    explicit Parts(std::size_t n) { if (n > kStack) heap_.resize(n); }
+    ~Parts() { for (std::size_t i = 0; i < n_; ++i) Py_DECREF(data()[i]); }
+    void add_str_of(PyObject* o) {
+        PyObject* s;
+        if (PyUnicode_CheckExact(o)) {
+            Py_INCREF(o);
+            s = o;
+        } else {
+            s = checked([&] { return PyObject_Str(o); });
+        }
+        data()[n_++] = s;
+    }
+    py::str joined() const { return join(data(), n_); }
+
+private:
+    PyObject** data() { return heap_.empty() ? stack_ : heap_.data(); }
+    PyObject* const* data() const { return heap_.empty() ? stack_ : heap_.data(); }
+    PyObject* stack_[kStack];
+    std::vector<PyObject*> heap_;
+    std::size_t n_ = 0;
+};
+
+}  // namespace
+
+py::str cat(Args_ pieces) {
+    Parts parts(pieces.size());
+    for (const Arg& p : pieces) parts.add_str_of(p.ptr());
+    return parts.joined();
+}
+
+Format::Format(const char* pattern) {
+    std::string text(pattern);
+    std::size_t from = 0;
+    for (std::size_t hole = text.find("{}"); hole != std::string::npos; hole = text.find("{}", from)) {
+        literals_.push_back(py::reinterpret_steal<py::object>(intern(text.substr(from, hole - from).c_str())));
+        from = hole + 2;
+    }
+    literals_.push_back(py::reinterpret_steal<py::object>(intern(text.substr(from).c_str())));
+    for (auto& l : literals_) l.inc_ref();   // interned literals live for the process
+}
+
+py::str Format::operator()(Args_ values) const {
+    if (values.size() + 1 != literals_.size()) throw std::logic_error("format takes another number of values");
+    Parts parts(literals_.size() + values.size());
+    auto value = values.begin();
+    for (std::size_t i = 0; i < literals_.size(); ++i) {
+        if (i) parts.add_str_of((value++)->ptr());
+        parts.add_str_of(literals_[i].ptr());
+    }
+    return parts.joined();
+}
+
+std::string utf8(py::handle o) {
+    py::object s = py::reinterpret_steal<py::object>(checked([&] { return PyObject_Str(o.ptr()); }));
+    py::object bytes = py::reinterpret_steal<py::object>(
+        checked([&] { return PyUnicode_AsEncodedString(s.ptr(), "utf-8", "surrogatepass"); }));
+    return std::string(PyBytes_AS_STRING(bytes.ptr()), std::size_t(PyBytes_GET_SIZE(bytes.ptr())));
+}
+
+bool equals(py::handle a, Str b) {
+    if (a.ptr() == b.ptr) return true;
+    if (PyUnicode_CheckExact(a.ptr())) return PyUnicode_Compare(a.ptr(), b.ptr) == 0;
+    int r;
+    try {
+        r = PyObject_RichCompareBool(a.ptr(), b.ptr, Py_EQ);
+    } catch (abi::__forced_unwind&) {
+        park_thread();
+    }
+    if (r < 0) throw py::error_already_set();
+    return r == 1;
+}
+
+}  // namespace rt

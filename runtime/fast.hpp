@@ -1,0 +1,148 @@
+// The fast forms every operation is written in: names interned once per call
+// site, calls through vectorcall with the arguments on the stack, texts joined
+// without temporary lists. Nothing looked up is cached: attributes, methods
+// and globals are read at call time, so host overrides and test substitutes
+// take effect and errors are the interpreter's own.
+//
+// Evaluation order: the items of a braced list {a, b, c} are evaluated left to
+// right, as Python evaluates arguments; separate C++ function arguments are
+// not. Read host-visible state into locals, or inside one braced list.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <cxxabi.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "runtime/compat.hpp"
+
+namespace py = pybind11;
+
+namespace rt {
+
+// ---- Names ---------------------------------------------------------------
+
+// An interned str kept for the process. Made by RT_S("text") once per call site.
+struct Str {
+    PyObject* ptr;
+    operator py::handle() const { return ptr; }
+};
+
+// A tuple of interned keyword names, made by RT_KW("a", "b") once per call site.
+struct Kw {
+    PyObject* ptr;
+};
+
+PyObject* intern(const char* text);
+PyObject* keyword_names(std::initializer_list<const char*> names);
+
+#define RT_S(text) (::rt::Str{[]() -> PyObject* { static PyObject* const s = ::rt::intern(text); return s; }()})
+#define RT_KW(...) \
+    (::rt::Kw{[]() -> PyObject* { static PyObject* const k = ::rt::keyword_names({__VA_ARGS__}); return k; }()})
+
+// ---- Exit safety -----------------------------------------------------------
+
+// At interpreter exit a daemon thread that asks for the interpreter lock is
+// ended by a forced unwind. Unwinding our frames would release references
+// without the lock, so the thread stops where it stands instead, as a C
+// extension's frames would. The process is exiting; nothing waits for it.
+[[noreturn]] void park_thread();
+
+// Runs one C-API step that may run Python code; a null result raises the
+// pending Python error.
+template <typename F> PyObject* checked(F&& step) {
+    PyObject* result;
+    try {
+        result = step();
+    } catch (abi::__forced_unwind&) {
+        park_thread();
+    }
+    if (!result) throw py::error_already_set();
+    return result;
+}
+
+// ---- Arguments ---------------------------------------------------------------
+
+// One argument of a call: a borrowed object, or a small value made into one.
+class Arg {
+public:
+    Arg(py::handle h) : ptr_(h.ptr()) {}
+    Arg(const py::object& o) : ptr_(o.ptr()) {}
+    Arg(Str s) : ptr_(s.ptr) {}
+    Arg(bool v) : ptr_(v ? Py_True : Py_False) {}
+    Arg(int v) : owned_(py::reinterpret_steal<py::object>(PyLong_FromLong(v))), ptr_(owned_.ptr()) { check(); }
+    Arg(long v) : owned_(py::reinterpret_steal<py::object>(PyLong_FromLong(v))), ptr_(owned_.ptr()) { check(); }
+    Arg(double v) : owned_(py::reinterpret_steal<py::object>(PyFloat_FromDouble(v))), ptr_(owned_.ptr()) { check(); }
+    Arg(const char* text)
+        : owned_(py::reinterpret_steal<py::object>(PyUnicode_FromString(text))), ptr_(owned_.ptr()) { check(); }
+    Arg(const std::string& text)
+        : owned_(py::reinterpret_steal<py::object>(PyUnicode_FromStringAndSize(text.data(), Py_ssize_t(text.size())))),
+          ptr_(owned_.ptr()) { check(); }
+    PyObject* ptr() const { return ptr_; }
+
+private:
+    void check() const { if (!ptr_) throw py::error_already_set(); }
+    py::object owned_;
+    PyObject* ptr_;
+};
+
+using Args_ = std::initializer_list<Arg>;
+
+// ---- Calls -------------------------------------------------------------------
+
+// f(*args); with `kw`, the last len(kw) arguments are passed by those names.
+py::object call(py::handle f, Args_ args = {}, Kw kw = {nullptr});
+
+// o.name(*args) without a bound-method object; the method is looked up at the call.
+py::object call_method(py::handle o, Str name, Args_ args = {}, Kw kw = {nullptr});
+
+// ---- Attributes, items, globals ----------------------------------------------------
+
+inline py::object get(py::handle o, Str name) {
+    return py::reinterpret_steal<py::object>(checked([&] { return PyObject_GetAttr(o.ptr(), name.ptr); }));
+}
+inline void set(py::handle o, Str name, py::handle value) {
+    int r;
+    try {
+        r = PyObject_SetAttr(o.ptr(), name.ptr, value.ptr());
+    } catch (abi::__forced_unwind&) {
+        park_thread();
+    }
+    if (r < 0) throw py::error_already_set();
+}
+
+// o[key]; a plain dict answers directly, anything else through its own __getitem__.
+py::object item(py::handle o, py::handle key);
+inline py::object item(py::handle o, Str key) { return item(o, py::handle(key.ptr)); }
+void set_item(py::handle o, py::handle key, py::handle value);
+
+// A global of this deliverable's module, or a builtin, looked up now; NameError when absent.
+py::object global(Str name);
+py::object builtin(Str name);
+
+// ---- Texts -----------------------------------------------------------------------
+
+// "".join(str(p) for p in pieces), without a list.
+py::str cat(Args_ pieces);
+
+// A text with "{}" holes, split once: kRule(a, b) fills the holes with str() of each value.
+class Format {
+public:
+    explicit Format(const char* pattern);
+    py::str operator()(Args_ values) const;
+
+private:
+    std::vector<py::object> literals_;   // one more than the holes
+};
+
+// str(o) as UTF-8 for C++ logic; lone surrogates are kept as their bytes so no
+// host text makes this fail.
+std::string utf8(py::handle o);
+
+// `a == b` with the interpreter's semantics (an exact str compared with an
+// interned name is a pointer or memory compare).
+bool equals(py::handle a, Str b);
+
+}  // namespace rt
