@@ -190,13 +190,16 @@ PyTypeObject* function_type() {
             {Py_tp_members, members},
             {0, nullptr},
         };
-        static PyType_Spec spec = {"compiled_function", sizeof(FunctionObject), 0,
+        static PyType_Spec spec = {"builtins.compiled_function", sizeof(FunctionObject), 0,
                                    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR,
                                    slots};
         PyObject* t = PyType_FromSpec(&spec);
         if (!t) throw py::error_already_set();
-        reinterpret_cast<PyTypeObject*>(t)->tp_new = nullptr;   // made only by the class builder
-        return reinterpret_cast<PyTypeObject*>(t);   // kept for the process
+        auto* type = reinterpret_cast<PyTypeObject*>(t);
+        type->tp_new = nullptr;   // made only by the class builder
+        // 3.8 takes no vectorcall offset from the spec's members.
+        type->tp_vectorcall_offset = offsetof(FunctionObject, vectorcall);
+        return type;   // kept for the process
     }();
     return type;
 }
