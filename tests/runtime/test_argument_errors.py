@@ -6,11 +6,11 @@ import pytest
 import LogicLevelProbe
 
 
-def init(self, pin_number, pull_up_down):
+def __init__(self, pin_number, pull_up_down):
     pass
 
 
-init.__qualname__ = "LogicLevelProbe.__init__"
+__init__.__qualname__ = "LogicLevelProbe.__init__"
 
 
 def type_error(call):
@@ -29,4 +29,4 @@ def type_error(call):
 def test_errors_read_as_the_running_interpreters(args, kwargs):
     probe = object.__new__(LogicLevelProbe.LogicLevelProbe)
     assert (type_error(lambda: LogicLevelProbe.LogicLevelProbe.__init__(probe, *args, **kwargs))
-            == type_error(lambda: init(probe, *args, **kwargs)))
+            == type_error(lambda: __init__(probe, *args, **kwargs)))
