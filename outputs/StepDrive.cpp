@@ -49,12 +49,18 @@ long long pulse_count(py::handle nb_pulses) {
 
 void rotate_motor(py::object self, py::object nb_pulses, py::object direction) {
     devices::or_line([] { return RT_S("Error while rotating StepperMotor"); }, [&] {
-        py::object clockwise = rt::get(rt::defining_class(), RT_S("CLOCKWISE"));
+        py::object clockwise = rt::get(rt::defining_class(self), RT_S("CLOCKWISE"));
         const bool cw = devices::same(direction, clockwise);
         py::object pin = rt::get(self, RT_S("dir_pin"));
         devices::drive(pin, rt::get(devices::gpio_library(), cw ? RT_S("LOW") : RT_S("HIGH")));
         const long long n = pulse_count(nb_pulses);
-        for (long long i = 0; i < n; ++i) rt::call_method(self, RT_S("run"));
+        // The object's own run, called by name only when something replaced it.
+        for (long long i = 0; i < n; ++i) {
+            if (rt::as_built(self, RT_S("run")))
+                run(self);
+            else
+                rt::call_method(self, RT_S("run"));
+        }
     });
 }
 
