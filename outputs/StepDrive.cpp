@@ -28,12 +28,16 @@ void wait(py::handle self) {
     rt::call(sleep, {rt::get(self, RT_S("delay"))});
 }
 
-void run(py::object self) {
+void pulse_edge(py::handle self, rt::Str level) {
+    py::object GPIO = devices::gpio_library();
     py::object pin = rt::get(self, RT_S("pulse_pin"));
-    devices::drive(pin, rt::get(devices::gpio_library(), RT_S("HIGH")));
+    rt::call_method(GPIO, RT_S("output"), {pin, rt::get(GPIO, level)});
+}
+
+void run(py::object self) {
+    pulse_edge(self, RT_S("HIGH"));
     wait(self);
-    pin = rt::get(self, RT_S("pulse_pin"));
-    devices::drive(pin, rt::get(devices::gpio_library(), RT_S("LOW")));
+    pulse_edge(self, RT_S("LOW"));
     wait(self);
 }
 
@@ -55,8 +59,9 @@ void rotate_motor(py::object self, py::object nb_pulses, py::object direction) {
         devices::drive(pin, rt::get(devices::gpio_library(), cw ? RT_S("LOW") : RT_S("HIGH")));
         const long long n = pulse_count(nb_pulses);
         // The object's own run, called by name only when something replaced it.
+        const bool own_run = rt::as_built(self, RT_S("run"));
         for (long long i = 0; i < n; ++i) {
-            if (rt::as_built(self, RT_S("run")))
+            if (own_run)
                 run(self);
             else
                 rt::call_method(self, RT_S("run"));
