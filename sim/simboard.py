@@ -505,3 +505,14 @@ def queue_value(number, *counts, ads=None):
         _number(n)
     with _lock:
         _reading(number, ads).queue.extend(("counts", int(n)) for n in counts)
+
+
+# ---------------------------------------------------------------------------
+# Sensors read through their own libraries and the 1-Wire readout folder:
+# their controls live in simsensors and are offered here.
+
+import simsensors as _simsensors  # noqa: E402
+
+CALL_NAMES = CALL_NAMES | _simsensors.CALL_NAMES
+from simsensors import (  # noqa: E402
+    set_reading, queue_reading, sensor_objects, w1_bus, w1_readout)
