@@ -128,15 +128,20 @@ class W1Bus:
         self.root = os.path.join(str(root), "")
         os.makedirs(self.root, exist_ok=True)
         self._queued = {}
+        self._steady = {}       # readout file -> its text between queued readouts
 
     def add_probe(self, serial="28-0316a2794aff", readout=None):
         """A probe folder with its readout file; returns the file's path."""
         folder = os.path.join(self.root, serial)
         os.makedirs(folder, exist_ok=True)
         path = os.path.join(folder, "w1_slave")
-        with builtins.open(path, "w") as f:
-            f.write(w1_readout() if readout is None else readout)
+        self._write(path, w1_readout() if readout is None else readout)
         return path
+
+    def _write(self, path, text):
+        self._steady[path] = text
+        with builtins.open(path, "w") as f:
+            f.write(text)
 
     def _path(self, serial):
         if serial is None:
@@ -148,8 +153,7 @@ class W1Bus:
 
     def set_readout(self, text, serial=None):
         """Write the readout file of a probe (the first one when serial is None)."""
-        with builtins.open(self._path(serial), "w") as f:
-            f.write(text)
+        self._write(self._path(serial), text)
 
     def queue_readouts(self, *texts, serial=None):
         """Readouts for successive opens of a probe's file, before its steady text."""
@@ -164,15 +168,17 @@ class W1Bus:
     def open(self, file, *args, **kwargs):
         simboard._enter("w1.open", (file,) + args, kwargs)
         queued = self._queued.get(file)
-        if queued:
+        if queued or file in self._steady:
+            # The next queued readout, else the steady one again.
+            text = queued.pop(0) if queued else self._steady[file]
             with builtins.open(file, "w") as f:
-                f.write(queued.pop(0))
+                f.write(text)
         return builtins.open(file, *args, **kwargs)
 
     def attach(self, module):
         module.glob = self
         module.open = self.open
-        return module
+        return self
 
     def detach(self, module):
         module.glob = _glob
