@@ -1,5 +1,7 @@
 #include "devices/python_ops.hpp"
 
+#include "runtime/classes.hpp"
+
 namespace devices {
 namespace op {
 
@@ -50,6 +52,14 @@ PyObject* constant(double value) {
     PyObject* c = PyFloat_FromDouble(value);
     if (!c) throw py::error_already_set();
     return c;   // kept for the process
+}
+
+Fields::Fields(py::handle self) : self_(self) {
+    if (reinterpret_cast<PyObject*>(Py_TYPE(self.ptr())) != rt::defining_class().ptr()) return;
+    // The instance dict itself (made now if the object kept its values inline).
+    dict_ = steal(PyObject_GenericGetDict(self.ptr(), nullptr));
+    if (!dict_) throw py::error_already_set();
+    if (!PyDict_CheckExact(dict_.ptr())) dict_ = py::object();
 }
 
 void print(rt::Args_ items) { rt::call(rt::builtin(RT_S("print")), items); }

@@ -59,6 +59,46 @@ PyObject* constant(double value);
 #define DEV_INT(v) (py::handle([]() -> PyObject* { static PyObject* const c = ::devices::op::constant(long(v)); return c; }()))
 #define DEV_FLOAT(v) (py::handle([]() -> PyObject* { static PyObject* const c = ::devices::op::constant(double(v)); return c; }()))
 
+// The attributes of a device object inside one compiled method. An object of
+// exactly the class the method was built into has no host descriptor or
+// __getattr__ between it and its instance dict, so its attributes are read and
+// written in that dict directly; any other object (a host subclass) goes
+// through the interpreter's attribute protocol. A name missing from the dict
+// is looked up the ordinary way, which gives the interpreter's own error.
+class Fields {
+public:
+    explicit Fields(py::handle self);
+    py::object get(rt::Str name) const {
+        if (dict_) {
+            if (PyObject* v = PyDict_GetItemWithError(dict_.ptr(), name.ptr)) return py::reinterpret_borrow<py::object>(v);
+            if (PyErr_Occurred()) throw py::error_already_set();
+        }
+        return rt::get(self_, name);
+    }
+    void set(rt::Str name, py::handle value) const {
+        if (dict_) {
+            int r;
+            try {
+                r = PyDict_SetItem(dict_.ptr(), name.ptr, value.ptr());   // the old value's release may run Python code
+            } catch (abi::__forced_unwind&) {
+                rt::park_thread();
+            }
+            if (r < 0) throw py::error_already_set();
+            return;
+        }
+        rt::set(self_, name, value);
+    }
+    // self.name(*args), the attribute called as it is (an instance attribute holds a plain callable).
+    py::object call(rt::Str name, rt::Args_ args) const {
+        if (dict_) return rt::call(get(name), args);
+        return rt::call_method(self_, name, args);
+    }
+
+private:
+    py::handle self_;
+    py::object dict_;   // null: the ordinary attribute protocol
+};
+
 // print(*items) through the interpreter's print, as looked up now.
 void print(rt::Args_ items);
 

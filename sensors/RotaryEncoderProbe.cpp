@@ -75,36 +75,37 @@ void add_event_listener_button(py::object self, py::object edge, py::object boun
 // 0: DT then tells the direction. The host's callable is called in every case.
 void event_direction(py::object self, py::object event) {
     or_line(RT_S("Error while reading direction Ky040Sensor"), [&] {
+        op::Fields f(self);
         {
             py::object GPIO = gpio();
-            rt::set(self, RT_S("PIN_CLK_CURRENT"), rt::call_method(GPIO, RT_S("input"), {rt::get(self, RT_S("clk_pin"))}));
+            f.set(RT_S("PIN_CLK_CURRENT"), rt::call_method(GPIO, RT_S("input"), {f.get(RT_S("clk_pin"))}));
         }
-        py::object current = rt::get(self, RT_S("PIN_CLK_CURRENT"));
-        if (op::ne(current, rt::get(self, RT_S("PIN_CLK_LAST")))) {
+        if (op::ne(f.get(RT_S("PIN_CLK_CURRENT")), f.get(RT_S("PIN_CLK_LAST")))) {
             py::object GPIO = gpio();
-            py::object dt = rt::call_method(GPIO, RT_S("input"), {rt::get(self, RT_S("dt_pin"))});
-            if (op::ne(dt, rt::get(self, RT_S("PIN_CLK_CURRENT")))) {
-                rt::set(self, RT_S("counter"), op::add(rt::get(self, RT_S("counter")), DEV_INT(1)));
-                rt::set(self, RT_S("direction"), Py_True);
+            py::object dt = rt::call_method(GPIO, RT_S("input"), {f.get(RT_S("dt_pin"))});
+            if (op::ne(dt, f.get(RT_S("PIN_CLK_CURRENT")))) {
+                f.set(RT_S("counter"), op::add(f.get(RT_S("counter")), DEV_INT(1)));
+                f.set(RT_S("direction"), Py_True);
             } else {
-                rt::set(self, RT_S("direction"), Py_False);
-                rt::set(self, RT_S("counter"), op::sub(rt::get(self, RT_S("counter")), DEV_INT(1)));
+                f.set(RT_S("direction"), Py_False);
+                f.set(RT_S("counter"), op::sub(f.get(RT_S("counter")), DEV_INT(1)));
             }
             op::print({RT_S("Rotation detected: ")});
-            if (op::truth(rt::get(self, RT_S("direction"))))
+            if (op::truth(f.get(RT_S("direction"))))
                 op::print({RT_S("direction of rotation: Clockwise")});
             else
                 op::print({RT_S("direction of rotation: counterclockwise")});
         }
-        rt::call_method(self, RT_S("direction_callback"), {event});
+        f.call(RT_S("direction_callback"), {event});
     });
 }
 
 // The switch resets the count; the direction stays.
 void event_button(py::object self, py::object event) {
     or_line(RT_S("Error while calling button callback Ky040Sensor"), [&] {
-        rt::set(self, RT_S("counter"), DEV_INT(0));
-        rt::call_method(self, RT_S("button_callback"), {event});
+        op::Fields f(self);
+        f.set(RT_S("counter"), DEV_INT(0));
+        f.call(RT_S("button_callback"), {event});
     });
 }
 
