@@ -2,6 +2,8 @@
 
 #include "runtime/classes.hpp"
 
+#include <stdexcept>
+
 namespace devices {
 namespace op {
 
@@ -55,7 +57,13 @@ PyObject* constant(double value) {
 }
 
 Fields::Fields(py::handle self) : self_(self) {
-    if (reinterpret_cast<PyObject*>(Py_TYPE(self.ptr())) != rt::defining_class().ptr()) return;
+    PyObject* own;
+    try {
+        own = rt::defining_class(self).ptr();
+    } catch (const std::logic_error&) {
+        return;     // a method called with an object of another class: the ordinary protocol
+    }
+    if (reinterpret_cast<PyObject*>(Py_TYPE(self.ptr())) != own) return;
     // The instance dict itself (made now if the object kept its values inline).
     dict_ = steal(PyObject_GenericGetDict(self.ptr(), nullptr));
     if (!dict_) throw py::error_already_set();
