@@ -541,3 +541,13 @@ def clear_levels(channel=None):
             _history().clear()
         else:
             _history().pop(channel, None)
+
+
+# Sensors read through their own libraries and the 1-Wire readout folder:
+# their controls live in simsensors and are offered here.
+
+import simsensors as _simsensors  # noqa: E402
+
+CALL_NAMES = CALL_NAMES | _simsensors.CALL_NAMES
+from simsensors import (  # noqa: E402
+    set_reading, queue_reading, sensor_objects, w1_bus, w1_readout)
