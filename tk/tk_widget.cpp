@@ -73,11 +73,11 @@ bool get_path(py::handle self, py::handle name, py::object& out) {
 
 py::object get_generic(py::handle self, py::handle name) { return rt::item(properties(self), name); }
 
-void set_property(py::object self, py::object name, py::object value) {
+void widget_set_property(py::object self, py::object name, py::object value) {
     if (!set_id_or_path(self, name, value)) set_generic(self, name, value);
 }
 
-py::object get_property(py::object self, py::object name) {
+py::object widget_get_property(py::object self, py::object name) {
     py::object out;
     if (get_path(self, name, out)) return out;
     return get_generic(self, name);

@@ -36,8 +36,8 @@ bool get_path(py::handle self, py::handle name, py::object& out);
 py::object get_generic(py::handle self, py::handle name);
 
 // set_property / get_property of a widget without named branches.
-void set_property(py::object self, py::object name, py::object value);
-py::object get_property(py::object self, py::object name);
+void widget_set_property(py::object self, py::object name, py::object value);
+py::object widget_get_property(py::object self, py::object name);
 
 // The process step: sets the process attribute (or a key of it, for a
 // sub-property) or raises "Property ... is not supported" /
