@@ -203,3 +203,48 @@ py::object kwargs_method(const std::string& module, const std::string& qualname,
 }
 
 }  // namespace tk
+
+// ---- Direct paths while nothing is overridden ---------------------------------------
+
+namespace tk {
+namespace {
+
+bool on_instance(py::handle self, rt::Str name) {
+    PyObject** dict = _PyObject_GetDictPtr(self.ptr());
+    if (!dict || !*dict) return false;
+    PyObject* found = PyDict_GetItemWithError(*dict, name.ptr);
+    if (!found && PyErr_Occurred()) throw py::error_already_set();
+    return found != nullptr;
+}
+
+}  // namespace
+
+bool own_method(py::handle self, rt::Str name) {
+    PyObject* found = _PyType_Lookup(Py_TYPE(self.ptr()), name.ptr);
+    if (!found) return false;
+    PyObject* defined = PyDict_GetItemWithError(reinterpret_cast<PyTypeObject*>(rt::defining_class().ptr())->tp_dict,
+                                                name.ptr);
+    if (!defined && PyErr_Occurred()) throw py::error_already_set();
+    return found == defined && !on_instance(self, name);
+}
+
+bool toolkit_method(py::handle self, rt::Str name) {
+    PyObject* found = _PyType_Lookup(Py_TYPE(self.ptr()), name.ptr);
+    if (!found || !PyFunction_Check(found)) return false;
+    PyObject* module = PyFunction_GET_MODULE(found);
+    static PyObject* const tkinter = rt::intern("tkinter");
+    if (module != tkinter && !(module && PyUnicode_Check(module) && PyUnicode_Compare(module, tkinter) == 0))
+        return false;
+    return !on_instance(self, name);
+}
+
+void move_item(py::handle canvas, py::handle item, double x0, double y0, double x1, double y1) {
+    if (toolkit_method(canvas, RT_S("coords"))) {
+        py::object tk = rt::get(canvas, RT_S("tk"));
+        rt::call_method(tk, RT_S("call"), {rt::get(canvas, RT_S("_w")), RT_S("coords"), item, x0, y0, x1, y1});
+    } else {
+        rt::call_method(canvas, RT_S("coords"), {item, x0, y0, x1, y1});
+    }
+}
+
+}  // namespace tk

@@ -55,3 +55,21 @@ py::object kwargs_method(const std::string& module, const std::string& qualname,
                          KwBody body, const char* doc = nullptr);
 
 }  // namespace tk
+
+// ---- Direct paths while nothing is overridden ---------------------------------------
+
+namespace tk {
+
+// True when self.<name> finds the attribute that the running compiled method's
+// class defines, with no subclass or instance attribute in front of it.
+bool own_method(py::handle self, rt::Str name);
+
+// True when self.<name> finds a function that tkinter itself defines, with no
+// subclass, substitute or instance attribute in front of it.
+bool toolkit_method(py::handle self, rt::Str name);
+
+// canvas.coords(item, x0, y0, x1, y1): the Tcl command itself while the
+// canvas's coords is tkinter's own, else the method found on the canvas.
+void move_item(py::handle canvas, py::handle item, double x0, double y0, double x1, double y1);
+
+}  // namespace tk
