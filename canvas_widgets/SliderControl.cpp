@@ -122,7 +122,25 @@ void draw_track_and_thumb(py::object self, py::object line_color, py::object poi
 
 py::object calculate_thumb_x(py::object self, py::object value) { return thumb_x(self, value); }
 
-void move_thumb(py::object self, py::object x) {
+// An exact int or float small enough that double arithmetic gives what the
+// interpreter's would.
+bool plain(py::handle o, double& out) {
+    if (PyFloat_CheckExact(o.ptr())) {
+        out = PyFloat_AS_DOUBLE(o.ptr());
+        return true;
+    }
+    if (!PyLong_CheckExact(o.ptr())) return false;
+    int overflow = 0;
+    long long v = PyLong_AsLongLongAndOverflow(o.ptr(), &overflow);
+    if (overflow || v > (1LL << 50) || v < -(1LL << 50)) {
+        if (PyErr_Occurred()) throw py::error_already_set();
+        return false;
+    }
+    out = double(v);
+    return true;
+}
+
+void move_thumb_any(py::handle self, py::object x) {
     py::object r = rt::get(self, RT_S("pointer_radius"));
     x = clamped(self, x, r);
     put_thumb(self, x, r);
@@ -132,13 +150,44 @@ void move_thumb(py::object self, py::object x) {
     rt::set(self, RT_S("value"), add(minimum, mul(div(sub(x, r), track), span)));
 }
 
-void on_pointer(py::object self, py::object event) {
-    rt::call_method(self, RT_S("move_thumb"), {rt::get(event, RT_S("x"))});
+// The drag step. Plain numbers take the double arithmetic and the canvas's own
+// command; anything else goes through the interpreter's operators.
+void move_thumb_to(py::handle self, py::handle x) {
+    py::object r = rt::get(self, RT_S("pointer_radius"));
+    py::object width = rt::get(self, RT_S("width"));
+    py::object height = rt::get(self, RT_S("height"));
+    py::object minimum = rt::get(self, RT_S("minimum"));
+    py::object maximum = rt::get(self, RT_S("maximum"));
+    double xd, rd, wd, hd, lo, hi;
+    if (plain(x, xd) && plain(r, rd) && plain(width, wd) && plain(height, hd) && plain(minimum, lo) &&
+        plain(maximum, hi) && wd - 2 * rd != 0) {
+        double at = xd < wd - rd ? xd : wd - rd;
+        if (!(at > rd)) at = rd;
+        const double h = hd / 2;
+        tk::move_item(self, rt::get(self, RT_S("thumb")), at - rd, h - rd, at + rd, h + rd);
+        py::object value = py::reinterpret_steal<py::object>(
+            rt::checked([&] { return PyFloat_FromDouble(lo + (at - rd) / (wd - 2 * rd) * (hi - lo)); }));
+        rt::set(self, RT_S("value"), value);
+        return;
+    }
+    move_thumb_any(self, py::reinterpret_borrow<py::object>(x));
 }
+
+void move_thumb(py::object self, py::object x) { move_thumb_to(self, x); }
+
+// self.move_thumb(x), straight to the drag step while no one overrides it.
+void call_move_thumb(py::handle self, py::handle x) {
+    if (tk::own_method(self, RT_S("move_thumb")))
+        move_thumb_to(self, x);
+    else
+        rt::call_method(self, RT_S("move_thumb"), {x});
+}
+
+void on_pointer(py::object self, py::object event) { call_move_thumb(self, rt::get(event, RT_S("x"))); }
 
 void set(py::object self, py::object value) {
     rt::set(self, RT_S("value"), value);
-    rt::call_method(self, RT_S("move_thumb"), {thumb_x(self, value)});
+    call_move_thumb(self, thumb_x(self, value));
 }
 
 void update_progress(py::object self, py::object value) {

@@ -146,3 +146,34 @@ def test_failures(holder):
         make(holder, back_color="not a colour")
     with pytest.raises(tkinter.TclError):
         make(holder, pos_x="left")
+
+
+def test_host_overrides_and_other_numbers(holder):
+    s = make(holder)
+    holder.update()
+    moves = []
+    s.move_thumb = moves.append
+    press(s, 50)
+    s.set(40)
+    assert moves == [50, 82.0] and s.value == 40
+    del s.move_thumb
+
+    boxes = []
+    real = s.coords
+    s.coords = lambda *a: boxes.append(a) or real(*a)
+    press(s, 100)
+    assert boxes == [(s.thumb, 90, 5.0, 110, 25.0)] and s.value == 50.0
+
+    class Stepped(SliderControl.SliderControl):
+        def move_thumb(self, x):
+            super().move_thumb(x - x % 10)
+    t = Stepped(tkinter.Frame(holder.master), "t", "white", "black", None, 200, 30, "t", 0, 50, 0, 100, 1, 0)
+    holder.update()
+    t.event_generate("<Button-1>", x=107, y=15)
+    assert t.value == 50.0
+
+    from fractions import Fraction
+    f = make(tkinter.Frame(holder.master), minimum=Fraction(0), maximum=Fraction(100), width=200.0, pos_y=100)
+    holder.update()
+    press(f, 100)
+    assert f.value == 50.0 and f.coords(f.thumb) == [90.0, 5.0, 110.0, 25.0]
