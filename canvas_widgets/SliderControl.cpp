@@ -177,7 +177,7 @@ void move_thumb(py::object self, py::object x) { move_thumb_to(self, x); }
 
 // self.move_thumb(x), straight to the drag step while no one overrides it.
 void call_move_thumb(py::handle self, py::handle x) {
-    if (tk::own_method(self, RT_S("move_thumb")))
+    if (rt::as_built(self, RT_S("move_thumb")))
         move_thumb_to(self, x);
     else
         rt::call_method(self, RT_S("move_thumb"), {x});
@@ -259,6 +259,8 @@ void set_property(py::object self, py::object name, py::object value) {
 }
 
 py::object get_property(py::object self, py::object name) {
+    // The host's literal "value" is the interned name itself, and holds no "/".
+    if (name.ptr() == RT_S("value").ptr) return rt::get(self, RT_S("value"));
     py::object out;
     if (tk::get_path(self, name, out)) return out;
     if (rt::equals(name, RT_S("value"))) return rt::get(self, RT_S("value"));

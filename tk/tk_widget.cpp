@@ -219,15 +219,6 @@ bool on_instance(py::handle self, rt::Str name) {
 
 }  // namespace
 
-bool own_method(py::handle self, rt::Str name) {
-    PyObject* found = _PyType_Lookup(Py_TYPE(self.ptr()), name.ptr);
-    if (!found) return false;
-    PyObject* defined = PyDict_GetItemWithError(reinterpret_cast<PyTypeObject*>(rt::defining_class().ptr())->tp_dict,
-                                                name.ptr);
-    if (!defined && PyErr_Occurred()) throw py::error_already_set();
-    return found == defined && !on_instance(self, name);
-}
-
 bool toolkit_method(py::handle self, rt::Str name) {
     PyObject* found = _PyType_Lookup(Py_TYPE(self.ptr()), name.ptr);
     if (!found || !PyFunction_Check(found)) return false;

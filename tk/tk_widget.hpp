@@ -60,10 +60,6 @@ py::object kwargs_method(const std::string& module, const std::string& qualname,
 
 namespace tk {
 
-// True when self.<name> finds the attribute that the running compiled method's
-// class defines, with no subclass or instance attribute in front of it.
-bool own_method(py::handle self, rt::Str name);
-
 // True when self.<name> finds a function that tkinter itself defines, with no
 // subclass, substitute or instance attribute in front of it.
 bool toolkit_method(py::handle self, rt::Str name);
