@@ -1,25 +1,17 @@
 """Bench cases of the text widgets: set_property of the font size on the label, text box and picker."""
 
-import importlib.util
 import io
 import sys
-from pathlib import Path
 
-PEERS = Path(__file__).resolve().parent / "peers"
+from peers.CalendarClockControl import CalendarClockControl as PlainCalendarClockControl
+from peers.CaptionControl import CaptionControl as PlainCaptionControl
+from peers.EntryControl import EntryControl as PlainEntryControl
 
 ENTRY = ("e1", "#112233", "white", 3, "red", True, 1, 2, 3, 4, True, "DejaVu Sans", "MiddleLeft", 12, False, False,
          False, False, 160, 30, "entry", "", 5, 6, False, "hello", 1)
 PICKER = ("p1", "#112233", "white", 3, "red", True, 1, 2, 3, 4, True, "DejaVu Sans", "MiddleLeft", 12, False, False,
           False, False, False, 200, 30, "picker", 5, 6, "2024-02-29T13:45:30", 1)
 LABEL = ("l1", "#112233", "white", 5, 6, 120, 40, "Hello", "DejaVu Sans", "MiddleCenter", 12, False, False, False)
-
-
-def peer(name):
-    """The plain-Python class of a deliverable, loaded under a name of its own."""
-    spec = importlib.util.spec_from_file_location(f"peer_{name}", PEERS / f"{name}.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return getattr(module, name)
 
 
 class Quiet:
@@ -57,6 +49,10 @@ def cases(env):
 
     parent = QWidget()
     env.keep(parent)
+    counter = iter(range(10**9))
+
+    def size():
+        return 12 + next(counter) % 6
     quiet = io.StringIO()
 
     # Several styled widgets of each kind stay alive: Qt rebuilds its style machinery when only one exists.
@@ -77,33 +73,34 @@ def cases(env):
 
         def bare():
             edit.setStyleSheet("")
-            font = QFont("DejaVu Sans", 13)
+            points = size()
+            font = QFont("DejaVu Sans", points)
             font.setBold(False)
             font.setItalic(False)
             font.setUnderline(False)
             edit.setFont(font)
-            edit.setStyleSheet(sheet)
+            edit.setStyleSheet(sheet.replace("SIZE", str(points)))
             rules = "border: 3px solid red;border-radius: 0px;"
             edit.setStyleSheet(edit.styleSheet() + (block_open + rules + " } " if block_open else rules))
         return bare
 
     entry = several(EntryControl.EntryControl, ENTRY)
-    entry_peer = several(peer("EntryControl"), ENTRY)
+    entry_peer = several(PlainEntryControl, ENTRY)
     yield ("EntryControl.set_property(textFont/fontSize)",
-           lambda: entry.set_property("textFont/fontSize", 13),
-           lambda: entry_peer.set_property("textFont/fontSize", 13),
-           bare_line_edit("background-color: red;color: white;font-size: 13px;"))
+           lambda: entry.set_property("textFont/fontSize", size()),
+           lambda: entry_peer.set_property("textFont/fontSize", size()),
+           bare_line_edit("background-color: red;color: white;font-size: SIZEpx;"))
 
     picker = several(CalendarClockControl.CalendarClockControl, PICKER)
-    picker_peer = several(peer("CalendarClockControl"), PICKER)
+    picker_peer = several(PlainCalendarClockControl, PICKER)
     yield ("CalendarClockControl.set_property(textFont/fontSize)",
-           lambda: picker.set_property("textFont/fontSize", 13),
-           lambda: picker_peer.set_property("textFont/fontSize", 13),
-           bare_line_edit("\n QLineEdit {\n background-color: red;\n color: white;\n font-size: 13px;\n"
+           lambda: picker.set_property("textFont/fontSize", size()),
+           lambda: picker_peer.set_property("textFont/fontSize", size()),
+           bare_line_edit("\n QLineEdit {\n background-color: red;\n color: white;\n font-size: SIZEpx;\n"
                           " padding: 5px\n }\n ", "QLineEdit { "))
 
     label = several(CaptionControl.CaptionControl, LABEL)
-    label_peer = several(peer("CaptionControl"), LABEL)
+    label_peer = several(PlainCaptionControl, LABEL)
     plain_label = QLabel(parent)
     env.keep(plain_label)
 
@@ -112,7 +109,8 @@ def cases(env):
             print(line)
         QMetaObject.invokeMethod(plain_label, "setStyleSheet", Qt.ConnectionType.QueuedConnection, Q_ARG(str, ""))
         print("db6")
-        font = QFont("DejaVu Sans", 13)
+        points = size()
+        font = QFont("DejaVu Sans", points)
         font.setBold(False)
         font.setItalic(False)
         font.setUnderline(False)
@@ -120,12 +118,12 @@ def cases(env):
         print("db7")
         print("db10")
         QMetaObject.invokeMethod(plain_label, "setStyleSheet", Qt.ConnectionType.QueuedConnection,
-                                 Q_ARG(str, "background-color: red;color: white;font-size: 13px;"))
+                                 Q_ARG(str, f"background-color: red;color: white;font-size: {points}px;"))
         for line in ("db8", "db3", "db4"):
             print(line)
 
     yield ("CaptionControl.set_property(textFont/fontSize)",
-           Quiet(lambda: label.set_property("textFont/fontSize", 13), label),
-           Quiet(lambda: label_peer.set_property("textFont/fontSize", 13), label_peer),
+           Quiet(lambda: label.set_property("textFont/fontSize", size()), label),
+           Quiet(lambda: label_peer.set_property("textFont/fontSize", size()), label_peer),
            Quiet(bare_label, plain_label))
 

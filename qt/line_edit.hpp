@@ -5,6 +5,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include "qt/qt_widget.hpp"
 #include "runtime/fast.hpp"
 
 namespace py = pybind11;
@@ -19,5 +20,22 @@ void update_block_style(py::handle self, rt::Str type_name, rt::Str padding_end)
 // update_border(): appends the border and corner rules wrapped as
 // block_open + rules + " } ", block_open such as "QLineEdit { ".
 void update_block_border(py::handle self, const char* block_open);
+
+// The block forms a widget's update_style and update_border are built with.
+struct BlockForms {
+    rt::Str type_name;       // "QLineEdit"
+    rt::Str padding_end;     // "" or ";"
+    const char* block_open;  // "QLineEdit { "
+};
+
+// update_styles() of a widget whose update_style and update_border are the
+// block forms: clear the sheet, setFont(create_font()), update_style(),
+// update_border(). While none of these is overridden and the font settings
+// are plain values, the Qt work goes through Qt's C++ API, with the same result.
+void update_block_styles(py::handle self, const BlockForms& forms);
+
+// set_property with that update_styles (run directly while update_styles is not overridden).
+void set_block_property(py::handle self, py::handle property_name, py::handle value, const StepTable& table,
+                        const BlockForms& forms);
 
 }  // namespace qtw

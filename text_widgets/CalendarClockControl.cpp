@@ -191,8 +191,14 @@ const qtw::StepTable kFurtherSteps = {
     {"dateValue", step_date_value},
 };
 
+// The picker's update_style and update_border are the QLineEdit block forms.
+const qtw::BlockForms& block_forms() {
+    static const qtw::BlockForms forms{RT_S("QLineEdit"), RT_S(""), "QLineEdit { "};
+    return forms;
+}
+
 void set_property(py::object self, py::object property_name, py::object value) {
-    qtw::set_property(self, property_name, value, kFurtherSteps);
+    qtw::set_block_property(self, property_name, value, kFurtherSteps, block_forms());
 }
 
 py::object get_property(py::object self, py::object property_name) {
@@ -239,7 +245,7 @@ void body(rt::Module& m) {
               .method("update_alignment", {"self", "alignment"},
                       [](py::object self, py::object alignment) { qtw::update_alignment(self, alignment); },
                       qtw::doc::update_alignment)
-              .method("update_styles", {"self"}, [](py::object self) { qtw::update_styles(self); })
+              .method("update_styles", {"self"}, [](py::object self) { qtw::update_block_styles(self, block_forms()); })
               .method("set_property", {"self", "property_name", "value"}, set_property, qtw::doc::set_property)
               .method("get_property", {"self", "property_name"}, get_property, qtw::doc::get_property)
               .build());

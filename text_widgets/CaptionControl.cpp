@@ -171,7 +171,12 @@ void run_after_queued_writes(py::handle self, py::handle value, Step step) {
     rt::call_method(timer, RT_S("singleShot"), {0, later});
 }
 
-void append_z_index(py::handle self, py::handle value) { qtw::step_z_index(self, value); }
+// Runs from the event loop, outside any method of the label: by name.
+void append_z_index(py::handle self, py::handle value) {
+    static const rt::Format kZ("z-index: {};");
+    py::object current = rt::call_method(self, RT_S("styleSheet"));
+    rt::call_method(self, RT_S("setStyleSheet"), {rt::cat({current, kZ({value})})});
+}
 
 void step_z_index(py::handle self, py::handle value) { run_after_queued_writes(self, value, append_z_index); }
 void step_image_visibility(py::handle self, py::handle value) {

@@ -115,8 +115,15 @@ const qtw::StepTable kFurtherSteps = {
     {"passwordChar", step_password},
 };
 
+// The box's create_font, update_style and update_border are the shared forms.
+const qtw::StyleSteps kStyles = [] {
+    qtw::StyleSteps steps;
+    steps.shared_forms = true;
+    return steps;
+}();
+
 void set_property(py::object self, py::object property_name, py::object value) {
-    qtw::set_property(self, property_name, value, kFurtherSteps);
+    qtw::set_property(self, property_name, value, kFurtherSteps, &kStyles);
 }
 
 // "text" is the live text of the box, not the tree's last host-set text.
@@ -164,7 +171,7 @@ void body(rt::Module& m) {
                       qtw::doc::update_alignment)
               .method("set_password_mode", {"self", rt::Param("enable", py::bool_(true))}, set_password_mode,
                       "Enables or disables password mode for the text box.")
-              .method("update_styles", {"self"}, [](py::object self) { qtw::update_styles(self); })
+              .method("update_styles", {"self"}, [](py::object self) { qtw::update_styles(self, kStyles); })
               .method("set_property", {"self", "property_name", "value"}, set_property, qtw::doc::set_property)
               .method("get_property", {"self", "property_name"}, get_property, kGetPropertyDoc)
               .method("get_text", {"self"},

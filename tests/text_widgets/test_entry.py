@@ -212,3 +212,13 @@ def test_documentation_texts():
         "\n        If the property_name is 'text', it fetches the current text using self.get_text()."
         "\n        ")
     assert cls.update_styles.__doc__ is None
+
+
+def test_overridden_style_operations_are_honoured(parent):
+    class Custom(EntryControl.EntryControl):
+        def update_style(self):
+            self.setStyleSheet("color: blue;")
+
+    entry = Custom(parent, *ENTRY_ARGS.values())
+    entry.set_property("textFont/fontSize", 14)
+    assert entry.styleSheet() == "color: blue;" + BORDER

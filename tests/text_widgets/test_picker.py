@@ -263,3 +263,30 @@ def test_documentation_texts():
     assert cls.update_border.__doc__ == "Update the border styling dynamically based on properties."
     assert cls.update_alignment.__doc__ == "Set the alignment of the text inside the label."
     assert cls.update_styles.__doc__ is None and DateTimeDialog.accept_selection.__doc__ is None
+
+
+def test_overridden_style_operations_are_honoured(parent):
+    class Custom(CalendarClockControl.CalendarClockControl):
+        def update_border(self):
+            self.setStyleSheet(self.styleSheet() + "/* own border */")
+
+    picker = Custom(parent, *PICKER_ARGS.values())
+    picker.set_property("textFont/fontSize", 14)
+    assert picker.styleSheet() == block(size=14) + "/* own border */"
+    picker.update_styles()
+    assert picker.styleSheet() == block(size=14) + "/* own border */"
+    picker.update_style = lambda: picker.setStyleSheet("x {}")            # an instance attribute, too
+    picker.set_property("id", 1)
+    assert picker.styleSheet() == "x {}/* own border */"
+
+
+class Family(str):
+    """A font family of a text subclass: the rebuild takes the calls by name."""
+
+
+def test_plain_and_other_font_values_give_the_same_sheet(make_picker):
+    plain, other = make_picker(), make_picker(text_font=Family("DejaVu Sans"))
+    for picker in (plain, other):
+        picker.set_property("textFont/bold", True)
+    assert plain.styleSheet() == other.styleSheet() == block() + wrapped(BORDER)
+    assert plain.create_font().bold() and other.font().family() == plain.font().family()
