@@ -11,6 +11,11 @@ ENTRY = ("e1", "#112233", "white", 3, "red", True, 1, 2, 3, 4, True, "DejaVu San
          False, False, 160, 30, "entry", "", 5, 6, False, "hello", 1)
 PICKER = ("p1", "#112233", "white", 3, "red", True, 1, 2, 3, 4, True, "DejaVu Sans", "MiddleLeft", 12, False, False,
           False, False, False, 200, 30, "picker", 5, 6, "2024-02-29T13:45:30", 1)
+BACK, FORE = "rgba(17, 34, 51, 1.0)", "rgba(255, 255, 255, 1.0)"
+BORDER = ("border: 3px solid red;border-top-left-radius: 3px;border-top-right-radius: 4px;"
+          "border-bottom-left-radius: 1px;border-bottom-right-radius: 2px;")
+BLOCK = (f"\n            QLineEdit {{\n                background-color: {BACK};\n                color: {FORE};\n"
+         "                font-size: SIZEpx;\n                padding: 5px\n            }            \n        ")
 LABEL = ("l1", "#112233", "white", 5, 6, 120, 40, "Hello", "DejaVu Sans", "MiddleCenter", 12, False, False, False)
 
 
@@ -41,7 +46,7 @@ class Quiet:
 def cases(env):
     from PyQt5.QtCore import QMetaObject, Q_ARG, Qt
     from PyQt5.QtGui import QFont
-    from PyQt5.QtWidgets import QLabel, QLineEdit, QWidget
+    from PyQt5.QtWidgets import QWidget
 
     import CalendarClockControl
     import CaptionControl
@@ -67,8 +72,8 @@ def cases(env):
             env.keep(widget)
         return made[0]
 
-    def bare_line_edit(sheet, block_open=None):
-        edit = QLineEdit(parent)
+    # The bare calls run on a widget built like the others: Qt's cost depends on the widget's state.
+    def bare_line_edit(edit, sheet, block_open=None):
         env.keep(edit)
 
         def bare():
@@ -80,8 +85,7 @@ def cases(env):
             font.setUnderline(False)
             edit.setFont(font)
             edit.setStyleSheet(sheet.replace("SIZE", str(points)))
-            rules = "border: 3px solid red;border-radius: 0px;"
-            edit.setStyleSheet(edit.styleSheet() + (block_open + rules + " } " if block_open else rules))
+            edit.setStyleSheet(edit.styleSheet() + (block_open + BORDER + " } " if block_open else BORDER))
         return bare
 
     entry = several(EntryControl.EntryControl, ENTRY)
@@ -89,20 +93,18 @@ def cases(env):
     yield ("EntryControl.set_property(textFont/fontSize)",
            lambda: entry.set_property("textFont/fontSize", size()),
            lambda: entry_peer.set_property("textFont/fontSize", size()),
-           bare_line_edit("background-color: red;color: white;font-size: SIZEpx;"))
+           bare_line_edit(PlainEntryControl(parent, *ENTRY), f"background-color: {BACK};color: {FORE};font-size: SIZEpx;"))
 
     picker = several(CalendarClockControl.CalendarClockControl, PICKER)
     picker_peer = several(PlainCalendarClockControl, PICKER)
     yield ("CalendarClockControl.set_property(textFont/fontSize)",
            lambda: picker.set_property("textFont/fontSize", size()),
            lambda: picker_peer.set_property("textFont/fontSize", size()),
-           bare_line_edit("\n QLineEdit {\n background-color: red;\n color: white;\n font-size: SIZEpx;\n"
-                          " padding: 5px\n }\n ", "QLineEdit { "))
+           bare_line_edit(PlainCalendarClockControl(parent, *PICKER), BLOCK, "QLineEdit { "))
 
     label = several(CaptionControl.CaptionControl, LABEL)
     label_peer = several(PlainCaptionControl, LABEL)
-    plain_label = QLabel(parent)
-    env.keep(plain_label)
+    plain_label = several(PlainCaptionControl, LABEL)
 
     def bare_label():
         for line in ("db1", "db2", "db5"):
@@ -118,7 +120,7 @@ def cases(env):
         print("db7")
         print("db10")
         QMetaObject.invokeMethod(plain_label, "setStyleSheet", Qt.ConnectionType.QueuedConnection,
-                                 Q_ARG(str, f"background-color: red;color: white;font-size: {points}px;"))
+                                 Q_ARG(str, f"background-color: #112233;color: white;font-size: {points}px;"))
         for line in ("db8", "db3", "db4"):
             print(line)
 

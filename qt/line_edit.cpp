@@ -19,7 +19,8 @@ py::str block_text(py::handle properties, rt::Str type_name, rt::Str padding_end
                    rt::item(rt::item(properties, RT_S("textFont")), RT_S("fontSize")), padding_end});
 }
 
-// The tree's font as a QFont when every setting is a plain value.
+}  // namespace
+
 bool plain_font(py::handle properties, QFont& out) {
     if (!PyDict_CheckExact(properties.ptr())) return false;
     PyObject* font = PyDict_GetItemWithError(properties.ptr(), RT_S("textFont").ptr);
@@ -45,8 +46,6 @@ bool plain_font(py::handle properties, QFont& out) {
     out.setUnderline(underline);
     return true;
 }
-
-}  // namespace
 
 void update_block_style(py::handle self, rt::Str type_name, rt::Str padding_end) {
     // The whole text is built before the sheet is touched.

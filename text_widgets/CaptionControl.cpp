@@ -4,6 +4,8 @@
 // printed line instead of an exception.
 #include "qt/alignment.hpp"
 #include "qt/click.hpp"
+#include "qt/line_edit.hpp"
+#include "qt/native.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
 
@@ -14,6 +16,14 @@ void trace(rt::Str line) { rt::call(rt::builtin(RT_S("print")), {line}); }
 // setStyleSheet(text), delivered when the label's event loop next runs; writes
 // are delivered in the order posted.
 void post_sheet(py::handle self, py::handle text) {
+    // The same queued call the binding's invokeMethod makes, when the text is a plain one.
+    QString sheet;
+    if (QWidget* w = qtw::native::widget(self)) {
+        if (qtw::native::to_qstring(text, sheet)) {
+            QMetaObject::invokeMethod(w, "setStyleSheet", Qt::QueuedConnection, Q_ARG(QString, sheet));
+            return;
+        }
+    }
     py::object queued = rt::get(rt::get(rt::global(RT_S("Qt")), RT_S("ConnectionType")), RT_S("QueuedConnection"));
     py::object argument = rt::call(rt::global(RT_S("Q_ARG")), {rt::builtin(RT_S("str")), text});
     rt::call_method(rt::global(RT_S("QMetaObject")), RT_S("invokeMethod"),
@@ -132,9 +142,20 @@ void update_styles(py::object self) {
     trace(RT_S("db5"));
     post_sheet(self, RT_S(""));
     trace(RT_S("db6"));
-    rt::call_method(self, RT_S("setFont"), {rt::call_method(self, RT_S("create_font"))});
+    // Qt's C++ API while the font comes from the shared create_font and plain values.
+    QFont font;
+    QWidget* w = nullptr;
+    if (qtw::native::ours(self, {RT_S("setFont"), RT_S("create_font")}) && qtw::plain_font(qtw::tree(self), font))
+        w = qtw::native::widget(self);
+    if (w)
+        w->setFont(font);
+    else
+        rt::call_method(self, RT_S("setFont"), {rt::call_method(self, RT_S("create_font"))});
     trace(RT_S("db7"));
-    rt::call_method(self, RT_S("update_style"));
+    if (qtw::native::ours(self, {RT_S("update_style")}))
+        update_style(self);
+    else
+        rt::call_method(self, RT_S("update_style"));
     trace(RT_S("db8"));
 }
 
@@ -202,7 +223,10 @@ void set_property(py::object self, py::object property_name, py::object value) {
         trace(RT_S("db1"));
         qtw::store_property(rt::get(self, RT_S("properties")), property_name, value);
         trace(RT_S("db2"));
-        rt::call_method(self, RT_S("update_styles"));
+        if (qtw::native::ours(self, {RT_S("update_styles")}))
+            update_styles(self);
+        else
+            rt::call_method(self, RT_S("update_styles"));
         trace(RT_S("db3"));
         qtw::run_further_step(kFurtherSteps, self, property_name, value);
         trace(RT_S("db4"));

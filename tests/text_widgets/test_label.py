@@ -293,3 +293,20 @@ def test_create_font_and_shared_operations(label, qapp):
     assert label.styleSheet().endswith("background-image: none;")
     with pytest.raises(KeyError, match="Property 'textFont/nothing' not found in properties."):
         label.get_property("textFont/nothing")
+
+
+def test_overridden_operations_are_honoured(make_label, qapp, capsys):
+    class Custom(CaptionControl.CaptionControl):
+        def create_font(self):
+            return QFont("DejaVu Serif", 9)
+
+        def update_style(self):
+            print("own style")
+            self.setStyleSheet("color: blue;")
+
+    label = make_label(cls=Custom)
+    label.set_property("textFont/fontSize", 20)
+    assert lines(capsys) == ["own style", "db1", "db2", "db5", "db6", "db7", "own style", "db8", "db3", "db4"]
+    assert label.font().family() == "DejaVu Serif"
+    qapp.processEvents()
+    assert label.styleSheet() == ""            # the queued clearing write came after the direct one
