@@ -164,19 +164,35 @@ void handle_checked(py::object self) {
         rt::call_method(manager(), RT_S("enforce_single_check"), {rt::item(tree(self), RT_S("radioGroupId")), self});
 }
 
-const qtw::StepTable kFurtherSteps = {
-    {"text", qtw::step_update_text},
-    {"width", qtw::step_fixed_size},
-    {"height", qtw::step_fixed_size},
-    {"posX", qtw::step_move},
-    {"posY", qtw::step_move},
-    {"checked", [](py::handle self, py::handle value) { rt::call_method(self, RT_S("setCheckState"), {value}); }},
-    {"radioGroupId", [](py::handle self, py::handle value) { rt::call_method(self, RT_S("setGroupId"), {value}); }},
-};
+// The rebuild without a border step; create_font and update_style are the shared forms.
+const qtw::StyleSteps kStyles = [] {
+    qtw::StyleSteps steps;
+    steps.border = false;
+    steps.shared_forms = true;
+    return steps;
+}();
+
+const qtw::StepTable kNoSteps;
+
+// The paths the radio button handles after the rebuild; names compared as interned texts.
+void further_step(py::handle self, py::handle path, py::handle value) {
+    if (rt::equals(path, RT_S("text")))
+        qtw::step_update_text(self, value);
+    else if (rt::equals(path, RT_S("width")) || rt::equals(path, RT_S("height")))
+        qtw::step_fixed_size(self, value);
+    else if (rt::equals(path, RT_S("posX")) || rt::equals(path, RT_S("posY")))
+        qtw::step_move(self, value);
+    else if (rt::equals(path, RT_S("checked")))
+        rt::call_method(self, RT_S("setCheckState"), {value});
+    else if (rt::equals(path, RT_S("radioGroupId")))
+        rt::call_method(self, RT_S("setGroupId"), {value});
+}
 
 void set_property(py::object self, py::object property_name, py::object value) {
-    if (rt::equals(property_name, RT_S("radioGroupId"))) require_hashable(value);
-    qtw::set_property(self, property_name, value, kFurtherSteps);
+    const bool regroup = rt::equals(property_name, RT_S("radioGroupId"));
+    if (regroup) require_hashable(value);
+    qtw::set_property(self, property_name, value, kNoSteps, &kStyles);
+    further_step(self, property_name, value);
 }
 
 py::object get_property(py::object self, py::object property_name) { return qtw::get_property(tree(self), property_name); }
@@ -207,7 +223,7 @@ void body(rt::Module& m) {
               .method("update_style", {"self"}, [](py::object self) { qtw::update_style(self); },
                       qtw::doc::update_style)
               .method("update_styles", {"self"},
-                      [](py::object self) { qtw::update_styles(self, qtw::StyleSteps{true, false}); })
+                      [](py::object self) { qtw::update_styles(self, kStyles); })
               .method("set_property", {"self", "property_name", "value"}, set_property, qtw::doc::set_property)
               .method("get_property", {"self", "property_name"}, get_property, qtw::doc::get_property)
               .build());

@@ -2,6 +2,7 @@
 // QWidget knob that slides from the left end (off) to the right end (on).
 // The state lives in the property tree's `checked`; every toggle emits
 // stateChanged().
+#include "qt/native.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
 
@@ -174,33 +175,95 @@ void toggle(py::object self, py::object toggle) {
     rt::call_method(self, RT_S("update_styles"));
 }
 
-void update_style(py::object self) {
-    static const rt::Format kOnTrack(
+const rt::Format& on_track() {
+    static const rt::Format sheet(
         "\n                QPushButton {\n                    background-color: {};\n"
         "                    border: 0;\n                }\n            ");
-    static const rt::Format kOffTrack(
+    return sheet;
+}
+
+const rt::Format& off_track() {
+    static const rt::Format sheet(
         "\n                QPushButton {\n                    background-color: {}; \n"
         "                    padding: 5px;\n                    width: {}px;\n                    height: {}px;\n"
         "                    border: 0;\n                }\n            ");
-    static const rt::Format kKnob("\n                background-color: {};\n                border: 0;\n            ");
-
-    if (equal_to(rt::item(tree(self), RT_S("checked")), true)) {
-        rt::call_method(self, RT_S("setStyleSheet"), {kOnTrack({rt::item(tree(self), RT_S("backColorTwo"))})});
-        rt::call_method(rt::get(self, RT_S("slider")), RT_S("setStyleSheet"),
-                        {kKnob({rt::item(tree(self), RT_S("togglerBackColorOn"))})});
-    } else {
-        py::object properties = tree(self);
-        rt::call_method(self, RT_S("setStyleSheet"),
-                        {kOffTrack({rt::item(properties, RT_S("backColor")), rt::item(properties, RT_S("width")),
-                                    rt::item(properties, RT_S("height"))})});
-        rt::call_method(rt::get(self, RT_S("slider")), RT_S("setStyleSheet"),
-                        {kKnob({rt::item(tree(self), RT_S("togglerBackColorOff"))})});
-    }
+    return sheet;
 }
 
+const rt::Format& knob_sheet() {
+    static const rt::Format sheet("\n                background-color: {};\n                border: 0;\n            ");
+    return sheet;
+}
+
+// The track's sheet for the state, read from the tree as update_style reads it.
+py::str track_sheet(py::handle self, bool on) {
+    if (on) return on_track()({rt::item(tree(self), RT_S("backColorTwo"))});
+    py::object properties = tree(self);
+    return off_track()({rt::item(properties, RT_S("backColor")), rt::item(properties, RT_S("width")),
+                        rt::item(properties, RT_S("height"))});
+}
+
+py::str knob_sheet_for(py::handle self, bool on) {
+    return knob_sheet()({rt::item(tree(self), on ? RT_S("togglerBackColorOn") : RT_S("togglerBackColorOff"))});
+}
+
+void update_style(py::object self) {
+    const bool on = equal_to(rt::item(tree(self), RT_S("checked")), true);
+    rt::call_method(self, RT_S("setStyleSheet"), {track_sheet(self, on)});
+    rt::call_method(rt::get(self, RT_S("slider")), RT_S("setStyleSheet"), {knob_sheet_for(self, on)});
+}
+
+// The knob's QWidget when its setStyleSheet is Qt's own: a plain QWidget with
+// nothing of that name on the instance.
+QWidget* plain_knob(py::handle knob) {
+    if (reinterpret_cast<PyObject*>(Py_TYPE(knob.ptr())) != rt::global(RT_S("QWidget")).ptr()) return nullptr;
+    PyObject** dict = _PyObject_GetDictPtr(knob.ptr());
+    if (dict && *dict) {
+        if (PyDict_GetItemWithError(*dict, RT_S("setStyleSheet").ptr)) return nullptr;
+        if (PyErr_Occurred()) throw py::error_already_set();
+    }
+    return qtw::native::widget(knob);
+}
+
+void set_sheet(QWidget* w, py::handle holder, py::handle sheet) {
+    QString text;
+    if (w && qtw::native::to_qstring(sheet, text))
+        w->setStyleSheet(text);
+    else
+        rt::call_method(holder, RT_S("setStyleSheet"), {sheet});
+}
+
+// Clearing the track's sheet before the new one makes Qt drop and rebuild the
+// style of the track and of the knob inside it, for the same end result. While
+// the switch's own operations are in place the new sheets go straight in.
 void update_styles(py::object self) {
-    rt::call_method(self, RT_S("setStyleSheet"), {RT_S("")});
-    rt::call_method(self, RT_S("update_style"));
+    QWidget* track = qtw::native::ours(self, {RT_S("setStyleSheet"), RT_S("update_style")})
+                         ? qtw::native::widget(self)
+                         : nullptr;
+    if (!track) {
+        rt::call_method(self, RT_S("setStyleSheet"), {RT_S("")});
+        rt::call_method(self, RT_S("update_style"));
+        return;
+    }
+    // A read that fails leaves the track cleared, as the clear comes first.
+    bool on = false;
+    py::str sheet;
+    try {
+        on = equal_to(rt::item(tree(self), RT_S("checked")), true);
+        sheet = track_sheet(self, on);
+    } catch (py::error_already_set&) {
+        track->setStyleSheet(QString());
+        throw;
+    }
+    QString text;
+    if (qtw::native::to_qstring(sheet, text)) {
+        track->setStyleSheet(text);
+    } else {   // a text only the binding judges: cleared, then by name
+        track->setStyleSheet(QString());
+        rt::call_method(self, RT_S("setStyleSheet"), {sheet});
+    }
+    py::object knob = rt::get(self, RT_S("slider"));
+    set_sheet(plain_knob(knob), knob, knob_sheet_for(self, on));
 }
 
 // A new track size: the switch takes it, and the knob follows it in width,
@@ -220,16 +283,21 @@ void resize(py::handle self, py::handle) {
                     {on ? on_x(knob) : py::object(py::int_(kInset)), kInset, new_width, new_height});
 }
 
-const qtw::StepTable kFurtherSteps = {
-    {"checked", [](py::handle self, py::handle value) { rt::call_method(self, RT_S("toggle"), {value}); }},
-    {"width", resize},
-    {"height", resize},
-    {"posX", qtw::step_move},
-    {"posY", qtw::step_move},
-};
+const qtw::StepTable kNoSteps;
+
+// The paths the switch handles after the rebuild; names compared as interned texts.
+void further_step(py::handle self, py::handle path, py::handle value) {
+    if (rt::equals(path, RT_S("checked")))
+        rt::call_method(self, RT_S("toggle"), {value});
+    else if (rt::equals(path, RT_S("width")) || rt::equals(path, RT_S("height")))
+        resize(self, value);
+    else if (rt::equals(path, RT_S("posX")) || rt::equals(path, RT_S("posY")))
+        qtw::step_move(self, value);
+}
 
 void set_property(py::object self, py::object property_name, py::object value) {
-    qtw::set_property(self, property_name, value, kFurtherSteps);
+    qtw::set_property(self, property_name, value, kNoSteps);
+    further_step(self, property_name, value);
 }
 
 py::object get_property(py::object self, py::object property_name) { return qtw::get_property(tree(self), property_name); }

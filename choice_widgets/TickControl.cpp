@@ -119,21 +119,33 @@ void set_checkbox_state(py::object self, py::object value) {
     rt::call_method(self, RT_S("setCheckState"), {rt::get(rt::global(RT_S("Qt")), state)});
 }
 
-const qtw::StepTable kFurtherSteps = {
-    {"text", qtw::step_update_text},
-    {"width", qtw::step_fixed_size},
-    {"height", qtw::step_fixed_size},
-    {"posX", qtw::step_move},
-    {"posY", qtw::step_move},
-    {"checked",
-     [](py::handle self, py::handle) {
-         rt::call_method(self, RT_S("set_checkbox_state"), {rt::item(tree(self), RT_S("checkState"))});
-     }},
-    {"checkState", [](py::handle self, py::handle value) { rt::call_method(self, RT_S("set_checkbox_state"), {value}); }},
-};
+// The rebuild without a border step; create_font and update_style are the shared forms.
+const qtw::StyleSteps kStyles = [] {
+    qtw::StyleSteps steps;
+    steps.border = false;
+    steps.shared_forms = true;
+    return steps;
+}();
+
+const qtw::StepTable kNoSteps;
+
+// The paths the check box handles after the rebuild; names compared as interned texts.
+void further_step(py::handle self, py::handle path, py::handle value) {
+    if (rt::equals(path, RT_S("text")))
+        qtw::step_update_text(self, value);
+    else if (rt::equals(path, RT_S("width")) || rt::equals(path, RT_S("height")))
+        qtw::step_fixed_size(self, value);
+    else if (rt::equals(path, RT_S("posX")) || rt::equals(path, RT_S("posY")))
+        qtw::step_move(self, value);
+    else if (rt::equals(path, RT_S("checked")))
+        rt::call_method(self, RT_S("set_checkbox_state"), {rt::item(tree(self), RT_S("checkState"))});
+    else if (rt::equals(path, RT_S("checkState")))
+        rt::call_method(self, RT_S("set_checkbox_state"), {value});
+}
 
 void set_property(py::object self, py::object property_name, py::object value) {
-    qtw::set_property(self, property_name, value, kFurtherSteps);
+    qtw::set_property(self, property_name, value, kNoSteps, &kStyles);
+    further_step(self, property_name, value);
 }
 
 py::object get_property(py::object self, py::object property_name) { return qtw::get_property(tree(self), property_name); }
@@ -163,7 +175,7 @@ void body(rt::Module& m) {
               .method("update_style", {"self"}, [](py::object self) { qtw::update_style(self); },
                       qtw::doc::update_style)
               .method("update_styles", {"self"},
-                      [](py::object self) { qtw::update_styles(self, qtw::StyleSteps{true, false}); })
+                      [](py::object self) { qtw::update_styles(self, kStyles); })
               .method("set_checkbox_state", {"self", "value"}, set_checkbox_state,
                       "\n        Set the state of the checkbox.\n"
                       "        state: Qt.Checked, Qt.Unchecked, or Qt.PartiallyChecked\n        ")
