@@ -205,3 +205,16 @@ def test_geometry_error_is_the_binding_error(make_tick, parent):
         make_tick(width="wide")
     with pytest.raises(TypeError, match="setFixedSize"):
         make_tick().set_property("width", "wide")
+
+
+def test_class_shape_and_docs():
+    cls = TickControl.TickControl
+    own = [n for n in vars(cls) if not n.startswith("__") or n == "__init__"]
+    assert own == ["__init__", "on_state_changed", "update_text", "create_font", "update_style", "update_styles",
+                   "set_checkbox_state", "set_property", "get_property"]
+    assert cls.on_state_changed.__doc__ == "Callback for state changes."
+    assert cls.set_property.__doc__ == "Dynamically update a property and apply changes."
+    assert cls.set_checkbox_state.__doc__ == ("\n        Set the state of the checkbox.\n"
+                                              "        state: Qt.Checked, Qt.Unchecked, or Qt.PartiallyChecked\n"
+                                              "        ")
+    assert cls.__init__.__doc__ is None and cls.update_styles.__doc__ is None
