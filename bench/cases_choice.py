@@ -57,9 +57,9 @@ def cases(env):
     colours = ("#9e9e9e", "#8d8d8d", "#7c7c7c")
 
     def bare_back_color():
-        # Clear the track's sheet, then the off track and knob sheets.
+        # The off track and knob sheets. The plain class clears the track's sheet
+        # first, which only makes Qt drop and rebuild the track's and knob's style.
         colour = colours[next(sizes) % 3]
-        bare.setStyleSheet("")
         bare.setStyleSheet(f"""
                 QPushButton {{
                     background-color: {colour}; 
