@@ -1,6 +1,7 @@
 // GaugeControl: a QProgressBar coloured from its property tree that emits
 // progressCompleted each time its value changes to its maximum.
 #include "list_widgets/value_property.hpp"
+#include "qt/qt_forms.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
 
@@ -91,21 +92,17 @@ void check_complete(py::object self, py::object value) {
         rt::call_method(rt::get(self, RT_S("progressCompleted")), RT_S("emit"));
 }
 
-void update_style(py::object self) {
-    static const rt::Format sheet(
-        "\n"
-        "            QProgressBar {\n"
-        "                background: {};\n"
-        "            }\n"
-        "            QProgressBar::chunk {\n"
-        "                background-color: {};\n"
-        "            }\n"
-        "        ");
-    py::object properties = tree(self);
-    py::object back = rt::item(properties, RT_S("backColor"));
-    py::object fore = rt::item(properties, RT_S("foreColor"));
-    rt::call_method(self, RT_S("setStyleSheet"), {sheet({back, fore})});
-}
+const rt::Format kStyle(
+    "\n"
+    "            QProgressBar {\n"
+    "                background: {};\n"
+    "            }\n"
+    "            QProgressBar::chunk {\n"
+    "                background-color: {};\n"
+    "            }\n"
+    "        ");
+// No font step and no font size in the sheet.
+const qtf::Sheet kSheet{&kStyle, false, false, "QProgressBar { "};
 
 void set_progress(py::object self, py::object value) {
     if (!valuew::in_range(self, value)) valuew::out_of_range();
@@ -129,7 +126,7 @@ const qtw::StepTable kFurtherSteps = {
 };
 
 void set_property(py::object self, py::object property_name, py::object value) {
-    valuew::set_property(self, property_name, value, kFurtherSteps);
+    valuew::set_property(self, property_name, value, kFurtherSteps, kSheet);
 }
 
 py::object get_property(py::object self, py::object property_name) {
@@ -152,11 +149,12 @@ void body(rt::Module& m) {
                       init)
               .method("check_complete", {"self", "value"}, check_complete,
                       "Emit progress_complete signal if progress is at maximum.")
-              .method("update_style", {"self"}, update_style, qtw::doc::update_style)
+              .method("update_style", {"self"}, [](py::object self) { qtf::update_style(self, kSheet); },
+                      qtw::doc::update_style)
               .method("update_border", {"self"}, [](py::object self) { qtw::update_border(self, "QProgressBar { "); },
                       qtw::doc::update_border)
               .method("update_styles", {"self"},
-                      [](py::object self) { qtw::update_styles(self, qtw::StyleSteps{false, true}); })
+                      [](py::object self) { qtf::update_styles(self, kSheet); })
               .method("set_progress", {"self", "value"}, set_progress, "Set the progress bar's value.")
               .method("set_range", {"self", "min_value", "max_value"}, set_range,
                       "Set the range of the progress bar.")

@@ -1,9 +1,12 @@
 // ItemRosterControl: a QListWidget filled from a list of texts, styled from its
 // property tree, that reports the text of a clicked or selected row through
 // its own itemSelected signal. The tree's text_items follows the rows.
+#include "qt/native.hpp"
 #include "qt/qt_forms.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
+
+#include <QListWidget>   // after the interpreter's headers, whose "slots" Qt would take as a keyword
 
 namespace {
 
@@ -14,6 +17,21 @@ py::object color_to_rgba(py::handle colour) {
 }
 
 bool is_none(py::handle o) { return o.ptr() == Py_None; }
+
+// The list widget behind self while its addItem is the toolkit's own, else null.
+QListWidget* direct_rows(py::handle self) {
+    if (!qtw::native::ours(self, {RT_S("addItem")})) return nullptr;
+    return qobject_cast<QListWidget*>(qtw::native::widget(self));
+}
+
+// self.addItem(text), through Qt's C++ API when nothing stands in the way.
+void add_row(py::handle self, QListWidget* rows, py::handle text) {
+    QString qtext;
+    if (rows && qtw::native::to_qstring(text, qtext))
+        rows->addItem(qtext);
+    else
+        rt::call_method(self, RT_S("addItem"), {text});
+}
 
 py::dict build_properties(const rt::Args& a, py::handle back, py::handle fore, py::handle text_items) {
     py::dict radius;
@@ -74,7 +92,8 @@ void construct(const rt::Args& a, py::handle self) {
 
     // The constructor's entries go in as given: nothing stripped or dropped.
     if (rt::truthy(text_items)) {
-        for (py::handle entry : text_items) rt::call_method(self, RT_S("addItem"), {entry});
+        QListWidget* rows = direct_rows(self);
+        for (py::handle entry : text_items) add_row(self, rows, entry);
     }
     rt::call_method(self, RT_S("setGeometry"), {a["pos_x"], a["pos_y"], a["width"], a["height"]});
     rt::call_method(self, RT_S("setFont"), {rt::call_method(self, RT_S("create_font"))});
@@ -184,7 +203,7 @@ py::object first_exact_match(py::handle self, py::handle text) {
 
 void add_item(py::object self, py::object item) {
     if (!rt::truthy(item)) return;
-    rt::call_method(self, RT_S("addItem"), {item});
+    add_row(self, direct_rows(self), item);
     py::object properties = tree(self);
     if (!rt::contains(properties, RT_S("text_items"))) rt::set_item(properties, RT_S("text_items"), py::list());
     rt::call_method(rt::item(properties, RT_S("text_items")), RT_S("append"), {item});
@@ -240,12 +259,14 @@ void update_items(py::object self, py::object items) {
         if (rt::truthy(text)) cleaned.append(text);
     }
     rt::set_item(tree(self), RT_S("text_items"), cleaned);
-    for (py::handle entry : cleaned) rt::call_method(self, RT_S("addItem"), {entry});
+    QListWidget* rows = direct_rows(self);
+    for (py::handle entry : cleaned) add_row(self, rows, entry);
 }
 
 // ---- Styles and properties ---------------------------------------------------------
 
-const qtf::SelectorBlockStyle kBlockStyle("QListWidget", "padding: 5px;");
+const rt::Format kBlock(qtf::selector_block("QListWidget", "padding: 5px;").c_str());
+const qtf::Sheet kSheet{&kBlock, true, true, "QListWidget { "};
 
 const qtw::StepTable kFurtherSteps = {
     {"width", qtw::step_fixed_size},
@@ -259,7 +280,7 @@ void set_property(py::object self, py::object property_name, py::object value) {
         rt::call_method(self, RT_S("update_items"), {value});
         return;
     }
-    qtw::set_property(self, property_name, value, kFurtherSteps);
+    qtf::set_property(self, property_name, value, kFurtherSteps, kSheet);
 }
 
 py::object get_property(py::object self, py::object property_name) {
@@ -294,10 +315,10 @@ void body(rt::Module& m) {
               .method("update_item", {"self", rt::opt("old_text"), rt::opt("new_text")}, update_item)
               .method("create_font", {"self"}, [](py::object self) { return qtw::create_font(self); },
                       qtw::doc::create_font)
-              .method("update_style", {"self"}, [](py::object self) { kBlockStyle(self); }, qtw::doc::update_style)
+              .method("update_style", {"self"}, [](py::object self) { qtf::update_style(self, kSheet); }, qtw::doc::update_style)
               .method("update_border", {"self"}, [](py::object self) { qtw::update_border(self, "QListWidget { "); },
                       qtw::doc::update_border)
-              .method("update_styles", {"self"}, [](py::object self) { qtw::update_styles(self); })
+              .method("update_styles", {"self"}, [](py::object self) { qtf::update_styles(self, kSheet); })
               .method("update_items", {"self", "items"}, update_items)
               .method("set_property", {"self", "property_name", "value"}, set_property, qtw::doc::set_property)
               .method("get_property", {"self", "property_name"}, get_property, qtw::doc::get_property)

@@ -97,28 +97,23 @@ void set_range(py::object self, py::object min_value, py::object max_value) {
     rt::call_method(self, RT_S("setRange"), {min_value, max_value});
 }
 
-void update_style(py::object self) {
-    static const rt::Format sheet(
-        "\n"
-        "            QSpinBox {\n"
-        "                background-color: {};\n"
-        "                color: {};\n"
-        "                font-size: {}px;\n"
-        "                padding: 5px;\n"
-        "                padding-right: 20px;\n"
-        "            }\n"
-        "            QSpinBox::up-button, QSpinBox::down-button {\n"
-        "                width: 20px;\n"
-        "                height: 20px;\n"
-        "            }\n"
-        "            \n"
-        "        ");
-    py::object properties = tree(self);
-    py::object back = rt::item(properties, RT_S("backColor"));
-    py::object fore = rt::item(properties, RT_S("foreColor"));
-    py::object size = rt::item(rt::item(properties, RT_S("textFont")), RT_S("fontSize"));
-    rt::call_method(self, RT_S("setStyleSheet"), {sheet({back, fore, size})});
-}
+const rt::Format kStyle(
+    "\n"
+    "            QSpinBox {\n"
+    "                background-color: {};\n"
+    "                color: {};\n"
+    "                font-size: {}px;\n"
+    "                padding: 5px;\n"
+    "                padding-right: 20px;\n"
+    "            }\n"
+    "            QSpinBox::up-button, QSpinBox::down-button {\n"
+    "                width: 20px;\n"
+    "                height: 20px;\n"
+    "            }\n"
+    "            \n"
+    "        ");
+// No border step: the field's sheet is its own block only.
+const qtf::Sheet kSheet{&kStyle, true, true, nullptr};
 
 void step_value(py::handle self, py::handle value) { rt::call_method(self, RT_S("set_value"), {value}); }
 
@@ -133,7 +128,7 @@ const qtw::StepTable kFurtherSteps = {
 };
 
 void set_property(py::object self, py::object property_name, py::object value) {
-    valuew::set_property(self, property_name, value, kFurtherSteps);
+    valuew::set_property(self, property_name, value, kFurtherSteps, kSheet);
 }
 
 py::object get_property(py::object self, py::object property_name) {
@@ -157,7 +152,8 @@ void body(rt::Module& m) {
               .method("handle_value_change", {"self", "callback", "new_value"}, handle_value_change)
               .method("create_font", {"self"}, [](py::object self) { return qtw::create_font(self); },
                       qtw::doc::create_font)
-              .method("update_style", {"self"}, update_style, qtw::doc::update_style)
+              .method("update_style", {"self"}, [](py::object self) { qtf::update_style(self, kSheet); },
+                      qtw::doc::update_style)
               .method("get_alignment", {"self", "alignment"},
                       [](py::object, py::object alignment) { return qtf::get_alignment_nine(alignment); },
                       qtf::doc::get_alignment)
@@ -165,7 +161,7 @@ void body(rt::Module& m) {
                       [](py::object self, py::object alignment) { qtf::update_alignment(self, alignment); },
                       qtf::doc::update_alignment)
               .method("update_styles", {"self"},
-                      [](py::object self) { qtw::update_styles(self, qtw::StyleSteps{true, false}); })
+                      [](py::object self) { qtf::update_styles(self, kSheet); })
               .method("set_value", {"self", "value"}, set_value)
               .method("set_range", {"self", "min_value", "max_value"}, set_range)
               .method("set_property", {"self", "property_name", "value"}, set_property, qtw::doc::set_property)

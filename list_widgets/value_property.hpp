@@ -2,6 +2,7 @@
 // the value path undone in the tree when the widget refuses the value.
 #pragma once
 
+#include "qt/qt_forms.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/fast.hpp"
 #include "runtime/pyops.hpp"
@@ -37,16 +38,17 @@ inline void step_minimum(py::handle self, py::handle value) {
 
 // A value the widget does not take is not left in the tree: the entry goes
 // back to what it held, so the tree keeps the value the widget shows.
-inline void set_property(py::handle self, py::handle property_name, py::handle value, const qtw::StepTable& table) {
+inline void set_property(py::handle self, py::handle property_name, py::handle value, const qtw::StepTable& table,
+                         const qtf::Sheet& sheet) {
     if (!rt::equals(property_name, RT_S("value"))) {
-        qtw::set_property(self, property_name, value, table);
+        qtf::set_property(self, property_name, value, table, sheet);
         return;
     }
     py::object properties = rt::get(self, RT_S("properties"));
     const bool had = rt::contains(properties, RT_S("value"));
     py::object previous = had ? rt::item(properties, RT_S("value")) : py::object();
     try {
-        qtw::set_property(self, property_name, value, table);
+        qtf::set_property(self, property_name, value, table, sheet);
     } catch (py::error_already_set&) {
         try {
             if (had)

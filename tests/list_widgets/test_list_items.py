@@ -162,3 +162,31 @@ def test_operations_other_than_selection_emit_nothing(make_list, emissions):
     box.remove_selected_item()
     box.update_items(["q"])
     assert got == []
+
+
+def test_rows_are_added_through_an_overriding_add_item(make_list):
+    from ItemRosterControl import ItemRosterControl
+    added = []
+
+    class Host(ItemRosterControl):
+        def addItem(self, text):
+            added.append(text)
+            super().addItem(text.upper())
+
+    box = make_list()
+    box.__class__ = Host
+    box.add_item("a")
+    box.update_items(["b", " c "])
+    assert added == ["a", "b", "c"] and rows(box) == ["B", "C"]
+    assert box.properties["text_items"] == ["b", "c"]
+
+
+class Text(str):
+    pass
+
+
+def test_text_subclasses_are_rows_too(make_list):
+    box = make_list([Text("a")])
+    box.add_item(Text("b"))
+    box.update_items([Text(" c "), "d"])
+    assert rows(box) == ["c", "d"]
