@@ -7,7 +7,6 @@ from PyQt5.QtCore import QPoint, Qt
 from PyQt5.QtTest import QTest
 
 import ItemRosterControl
-from conftest import LIST_ARGS
 from tessal.shared import utils
 
 BLOCK = ("\n            QListWidget {\n"
