@@ -1,5 +1,6 @@
 # make test: install what is missing, build every module, run every test.
 # make demo: install what is missing, build, run the example host application.
+# make bench: compiled modules against the same classes in plain Python.
 PYTHON := /usr/bin/python3
 BUILD := build
 JOBS ?= $(shell nproc)
@@ -7,9 +8,10 @@ XVFB := xvfb-run -a -s "-screen 0 1600x900x24"
 
 DEB_PACKAGES := cmake make g++ binutils pybind11-dev python3-dev libgtest-dev \
 	python3-pyqt5 python3-tk python3-pil python3-pil.imagetk python3-matplotlib python3-av \
-	python3-pytest python3-pytestqt tkcalendar xvfb xauth imagemagick
+	python3-pytest python3-pytestqt python3-hypothesis tkcalendar xvfb xauth imagemagick \
+	qtbase5-dev sip-tools
 
-.PHONY: all deps build test demo clean
+.PHONY: all deps build test demo bench clean
 all: build
 
 deps:
@@ -36,6 +38,9 @@ demo: build
 	else \
 	  $(XVFB) $(PYTHON) examples/host_app.py --screenshots $(BUILD)/demo; \
 	fi
+
+bench: build
+	$(XVFB) $(PYTHON) bench/run.py
 
 clean:
 	rm -rf $(BUILD)

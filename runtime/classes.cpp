@@ -41,6 +41,12 @@ struct FunctionObject {
 
 thread_local const Function* t_running = nullptr;
 
+// Each built class with the namespace it was built from.
+std::vector<std::pair<PyObject*, PyObject*>>& built_classes() {
+    static std::vector<std::pair<PyObject*, PyObject*>> classes;
+    return classes;
+}
+
 // The running method, for super() without arguments.
 class Running {
 public:
@@ -272,6 +278,7 @@ ClassBuilder& ClassBuilder::add_method(const char* name, const std::vector<Param
 py::object ClassBuilder::build() {
     py::object meta = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(Py_TYPE(base_.ptr())));
     py::object cls = meta(name_, py::make_tuple(base_), namespace_);
+    built_classes().emplace_back(cls.inc_ref().ptr(), py::dict(namespace_).release().ptr());
     // Each method's __class__: the class itself, kept for the process.
     for (const py::object& fn : functions_) {
         Function* f = of(fn.ptr());
@@ -289,5 +296,26 @@ py::handle defining_class() {
 }
 
 py::object super(py::handle self) { return super(defining_class(), self); }
+
+bool as_built(py::handle self, Str name) {
+    PyObject* own = defining_class().ptr();
+    PyObject* built_namespace = nullptr;
+    for (const auto& [cls, ns] : built_classes())
+        if (cls == own) built_namespace = ns;
+    if (!built_namespace) return false;
+    PyObject* expected = PyDict_GetItemWithError(built_namespace, name.ptr);
+    if (!expected) {
+        if (PyErr_Occurred()) throw py::error_already_set();
+        expected = _PyType_Lookup(reinterpret_cast<PyTypeObject*>(own)->tp_base, name.ptr);
+    }
+    if (_PyType_Lookup(Py_TYPE(self.ptr()), name.ptr) != expected) return false;
+    // An instance attribute of that name would be found first.
+    PyObject** dict = _PyObject_GetDictPtr(self.ptr());
+    if (dict && *dict) {
+        if (PyDict_GetItemWithError(*dict, name.ptr)) return false;
+        if (PyErr_Occurred()) throw py::error_already_set();
+    }
+    return true;
+}
 
 }  // namespace rt

@@ -134,4 +134,10 @@ py::object super(py::handle self);
 // The class of the compiled method running on this thread.
 py::handle defining_class();
 
+// Whether self.<name> still finds what the running method's class was built
+// with (its own method, or the base class's): no subclass or patch of the
+// class overrides it and no instance attribute shadows it. Fast paths that
+// skip a call by name are taken only then.
+bool as_built(py::handle self, Str name);
+
 }  // namespace rt
