@@ -1,6 +1,6 @@
 // ImageControl: a clickable Qt label showing one picture from the host's
 // picture folder, stretched over the label, on a background colour.
-#include "media_widgets/tk_shared_stub.hpp"
+#include "tk/stacking.hpp"
 #include "qt/click.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"

@@ -1,6 +1,6 @@
 // MovieControl: holds a Tk video player with "Play" and "Pause" buttons in a
 // frame of its own inside the host's container.
-#include "media_widgets/tk_shared_stub.hpp"
+#include "tk/stacking.hpp"
 #include "runtime/deliverable.hpp"
 
 namespace {

@@ -3,7 +3,8 @@
 // widget (the drawing surface) stands in the container.
 #include "media_widgets/chart_description.hpp"
 #include "runtime/deliverable.hpp"
-#include "media_widgets/tk_shared_stub.hpp"
+#include "tk/stacking.hpp"
+#include "tk/tk_widget.hpp"
 
 namespace {
 
