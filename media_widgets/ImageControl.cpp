@@ -2,6 +2,7 @@
 // picture folder, stretched over the label, on a background colour.
 #include "tk/stacking.hpp"
 #include "qt/click.hpp"
+#include "qt/native.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
 
@@ -87,11 +88,33 @@ void update_image(py::object self, py::object image_path) {
     rt::call_method(self, RT_S("setScaledContents"), {true});
 }
 
-// Rebuilds the sheet from the tree's backColor as the host gave it.
+// Rebuilds the sheet from the tree's backColor as the host gave it: cleared,
+// then set. While the widget's setStyleSheet is Qt's own, the sheet is set
+// through Qt's C++ API, and the clear is left out when the new sheet follows
+// at once: Qt then re-polishes the widget once with the new sheet, instead of
+// dropping its sheet style and building it anew, and the widget ends the same.
 void update_styles(py::object self) {
-    rt::call_method(self, RT_S("setStyleSheet"), {RT_S("")});
-    py::object back = rt::item(rt::get(self, RT_S("properties")), RT_S("backColor"));
-    rt::call_method(self, RT_S("setStyleSheet"), {sheet(back)});
+    QWidget* w = qtw::native::ours(self, {RT_S("setStyleSheet")}) ? qtw::native::widget(self) : nullptr;
+    if (!w) {
+        rt::call_method(self, RT_S("setStyleSheet"), {RT_S("")});
+        py::object back = rt::item(rt::get(self, RT_S("properties")), RT_S("backColor"));
+        rt::call_method(self, RT_S("setStyleSheet"), {sheet(back)});
+        return;
+    }
+    py::str text;
+    try {
+        text = sheet(rt::item(rt::get(self, RT_S("properties")), RT_S("backColor")));
+    } catch (py::error_already_set&) {
+        w->setStyleSheet(QString());   // a tree that cannot give the colour leaves the sheet cleared
+        throw;
+    }
+    QString native_text;
+    if (qtw::native::to_qstring(text, native_text)) {
+        w->setStyleSheet(native_text);
+    } else {
+        w->setStyleSheet(QString());
+        rt::call_method(self, RT_S("setStyleSheet"), {text});
+    }
 }
 
 void step_update_image(py::handle self, py::handle value) { rt::call_method(self, RT_S("update_image"), {value}); }

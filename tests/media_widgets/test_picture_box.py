@@ -223,3 +223,29 @@ def test_a_real_click_through_the_event_loop_emits_once(picture, clicks, qtbot):
     assert clicks == ["clicked"]
     qtbot.mouseClick(picture, Qt.RightButton, pos=QPoint(20, 20))
     assert clicks == ["clicked"]
+
+
+def test_the_rebuild_clears_then_sets_the_sheet_through_an_overridden_set_style_sheet(parent, folder):
+    sheets = []
+
+    class Recorded(ImageControl.ImageControl):
+        def setStyleSheet(self, text):
+            sheets.append(text)
+            super().setStyleSheet(text)
+
+    picture = Recorded(parent, **ARGS)
+    sheets.clear()
+    picture.set_property("backColor", "navy")
+    assert sheets == ["", SHEET.format("navy")]
+
+
+@pytest.mark.parametrize("shown", [False, True])
+def test_a_tree_without_back_colour_fails_the_rebuild_with_the_sheet_cleared(picture, parent, shown):
+    if shown:
+        parent.show()
+    del picture.properties["backColor"]
+    with pytest.raises(KeyError):
+        picture.set_property("posX", 30)
+    assert picture.styleSheet() == "" and picture.x() == 5
+    picture.set_property("backColor", "teal")
+    assert picture.styleSheet() == SHEET.format("teal")
