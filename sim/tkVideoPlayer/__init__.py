@@ -2,9 +2,9 @@
 a video file, decoded with PyAV and shown through PIL.ImageTk.
 
 Everything runs on the Tk thread: `play()` shows one frame per Tk timer tick at
-the video's frame rate, so no thread and no lock are involved. Events generated
-on the widget: "<<Loaded>>" after `load`, "<<FrameGenerated>>" after each frame
-shown, "<<Ended>>" when the last frame has been shown.
+the video's frame rate, so no thread and no lock are involved. Virtual events,
+queued on the widget: "<<Loaded>>" after `load`, "<<FrameGenerated>>" after each
+frame shown, "<<Ended>>" when the last frame has been shown.
 """
 
 import tkinter as tk
@@ -64,7 +64,7 @@ class TkinterVideo(tk.Label):
         self._frame_number = -1
         self._paused = True
         self._next_frame()
-        self.event_generate("<<Loaded>>")
+        self._emit("<<Loaded>>")
 
     def video_info(self):
         """{"framerate", "duration", "framesize"} of the loaded video ({} before load)."""
@@ -132,7 +132,7 @@ class TkinterVideo(tk.Label):
             self._schedule()
         else:
             self._paused = True
-            self.event_generate("<<Ended>>")
+            self._emit("<<Ended>>")
 
     def _next_frame(self):
         """Decodes and shows the next frame; False at the end of the video."""
@@ -143,7 +143,7 @@ class TkinterVideo(tk.Label):
         self._image = frame.to_image()
         self._frame_number += 1
         self._show()
-        self.event_generate("<<FrameGenerated>>")
+        self._emit("<<FrameGenerated>>")
         return True
 
     def _show(self):
@@ -160,6 +160,12 @@ class TkinterVideo(tk.Label):
                     image = image.resize((width, height), Image.BILINEAR)
         self._photo = ImageTk.PhotoImage(image, master=self)
         self.configure(image=self._photo)
+
+    def _emit(self, name):
+        # Queued, so handlers run from the event loop; Tk drops events for a
+        # label whose window does not exist yet, so it is made to exist first.
+        self.winfo_id()
+        self.event_generate(name, when="tail")
 
     def _on_resize(self, event):
         if self._scaled:

@@ -249,3 +249,13 @@ def test_a_tree_without_back_colour_fails_the_rebuild_with_the_sheet_cleared(pic
     assert picture.styleSheet() == "" and picture.x() == 5
     picture.set_property("backColor", "teal")
     assert picture.styleSheet() == SHEET.format("teal")
+
+
+def test_a_new_back_colour_is_painted_on_a_shown_picture_box(make, parent, qtbot, capsys):
+    picture = make(bgImageName="")
+    parent.show()
+    qtbot.waitExposed(parent)
+    for colour, rgb in [("#ff0000", (255, 0, 0)), ("#00ff00", (0, 255, 0)), ("rgb(0, 0, 255)", (0, 0, 255))]:
+        picture.set_property("backColor", colour)
+        pixel = picture.grab().toImage().pixelColor(50, 40)
+        assert (pixel.red(), pixel.green(), pixel.blue()) == rgb
