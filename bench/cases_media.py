@@ -36,6 +36,26 @@ def cases(env):
            lambda: compiled.set_property("backColor", colour()),
            lambda: plain.set_property("backColor", colour()),
            bare_set_back_color)
+    # The same write on shown picture boxes, where Qt re-polishes the widget.
+    shown_window = env.keep(QWidget())
+    with contextlib.redirect_stdout(io.StringIO()):
+        for i in range(4):
+            env.keep(ImageControl.ImageControl(shown_window, *ARGS))
+        shown_compiled = env.keep(ImageControl.ImageControl(shown_window, *ARGS))
+        shown_plain = env.keep(PlainImageControl(shown_window, *ARGS))
+        shown_bare = env.keep(PlainImageControl(shown_window, *ARGS))
+    shown_window.show()
+    env.qapp.processEvents()
+
+    def shown_bare_set_back_color():
+        c = colour()
+        shown_bare.setStyleSheet("")
+        shown_bare.setStyleSheet(f"background-color: {c};border: 0px solid black;")
+
+    yield ("ImageControl.set_property(backColor), shown",
+           lambda: shown_compiled.set_property("backColor", colour()),
+           lambda: shown_plain.set_property("backColor", colour()),
+           shown_bare_set_back_color)
     yield ("ImageControl.get_property",
            lambda: compiled.get_property("image/width"),
            lambda: plain.get_property("image/width"),

@@ -157,36 +157,63 @@ void set_title(py::handle self, py::handle title) {
     rt::call_method(rt::get(self, RT_S("fig")), RT_S("suptitle"), {title});
 }
 
-// Names set_property takes itself; each but "title" goes to the process step
-// with its sub-property.
-struct Branch {
-    rt::Str name;
-    rt::Str sub_property;
+// The names the chart's operations take themselves. An exact str is found
+// with one dictionary look-up (its hash is cached); any other name object is
+// compared with each name in turn, with the interpreter's equality.
+enum class Name { other, id, title, value, data, labels, dataset_entry, axis };
+
+struct NameEntry {
+    rt::Str text;
+    Name kind;
+    rt::Str sub_property;   // what set_property hands the process step
 };
-const Branch* chart_branch(py::handle name) {
-    static const Branch branches[] = {
-        {RT_S("data"), RT_S("datasets")},
-        {RT_S("labels"), RT_S("labels")},
-        {RT_S("backgroundColor"), RT_S("backgroundColor")},
-        {RT_S("borderColor"), RT_S("borderColor")},
-        {RT_S("borderWidth"), RT_S("borderWidth")},
-        {RT_S("hoverBackgroundColor"), RT_S("hoverBackgroundColor")},
-        {RT_S("hoverBorderColor"), RT_S("hoverBorderColor")},
-        {RT_S("hoverBorderWidth"), RT_S("hoverBorderWidth")},
-        {RT_S("xAxis"), RT_S("xAxis")},
-        {RT_S("yAxis"), RT_S("yAxis")},
+
+const std::vector<NameEntry>& name_table() {
+    static const std::vector<NameEntry> table = {
+        {RT_S("id"), Name::id, RT_S("")},
+        {RT_S("title"), Name::title, RT_S("")},
+        {RT_S("value"), Name::value, RT_S("")},
+        {RT_S("data"), Name::data, RT_S("datasets")},
+        {RT_S("labels"), Name::labels, RT_S("labels")},
+        {RT_S("backgroundColor"), Name::dataset_entry, RT_S("backgroundColor")},
+        {RT_S("borderColor"), Name::dataset_entry, RT_S("borderColor")},
+        {RT_S("borderWidth"), Name::dataset_entry, RT_S("borderWidth")},
+        {RT_S("hoverBackgroundColor"), Name::dataset_entry, RT_S("hoverBackgroundColor")},
+        {RT_S("hoverBorderColor"), Name::dataset_entry, RT_S("hoverBorderColor")},
+        {RT_S("hoverBorderWidth"), Name::dataset_entry, RT_S("hoverBorderWidth")},
+        {RT_S("xAxis"), Name::axis, RT_S("xAxis")},
+        {RT_S("yAxis"), Name::axis, RT_S("yAxis")},
     };
-    for (const Branch& b : branches)
-        if (rt::equals(name, b.name)) return &b;
+    return table;
+}
+
+const NameEntry* find_name(py::handle name) {
+    const auto& table = name_table();
+    if (PyUnicode_CheckExact(name.ptr())) {
+        static PyObject* const index = [&] {
+            PyObject* d = PyDict_New();
+            if (!d) throw py::error_already_set();
+            for (std::size_t i = 0; i < table.size(); ++i) {
+                py::int_ at(i);
+                if (PyDict_SetItem(d, table[i].text.ptr, at.ptr()) < 0) throw py::error_already_set();
+            }
+            return d;   // kept for the process
+        }();
+        PyObject* at = PyDict_GetItemWithError(index, name.ptr());
+        if (!at) {
+            if (PyErr_Occurred()) throw py::error_already_set();
+            return nullptr;
+        }
+        return &table[PyLong_AsSize_t(at)];
+    }
+    for (const NameEntry& entry : table)
+        if (rt::equals(name, entry.text)) return &entry;
     return nullptr;
 }
 
 // "value" goes to a value holder the host put on the chart; without one it is
 // an ordinary property.
-bool has_value_holder(py::handle self) {
-    int r = PyObject_HasAttr(self.ptr(), RT_S("value").ptr);
-    return r == 1;
-}
+bool has_value_holder(py::handle self) { return PyObject_HasAttr(self.ptr(), RT_S("value").ptr) == 1; }
 
 // properties[a][b]...[last] = value for the path "a/b/.../last"; groups are never created.
 void store_path(py::handle self, py::handle name, py::handle value) {
@@ -200,22 +227,28 @@ void store_path(py::handle self, py::handle name, py::handle value) {
 bool is_path(py::handle name) { return rt::contains(name, RT_S("/")); }
 
 void set_property(py::object self, py::object name, py::object value) {
-    if (rt::equals(name, RT_S("id"))) return;
+    const NameEntry* entry = find_name(name);
+    if (entry && entry->kind == Name::id) return;
     if (is_path(name)) {
         store_path(self, name, value);   // stored only: a chart runs no process step for paths
         return;
     }
-    if (rt::equals(name, RT_S("title"))) {
+    switch (entry ? entry->kind : Name::other) {
+    case Name::title:
         set_title(self, value);
         return;
-    }
-    if (rt::equals(name, RT_S("value")) && has_value_holder(self)) {
+    case Name::value:
+        if (!has_value_holder(self)) break;
         rt::call_method(rt::get(self, RT_S("value")), RT_S("set"), {value});
         return;
-    }
-    if (const Branch* b = chart_branch(name)) {
-        rt::call_method(self, RT_S("process_set_property"), {name, value, b->sub_property});
+    case Name::data:
+    case Name::labels:
+    case Name::dataset_entry:
+    case Name::axis:
+        rt::call_method(self, RT_S("process_set_property"), {name, value, entry->sub_property});
         return;
+    default:
+        break;
     }
     tk::set_generic(self, name, value);
 }
@@ -223,17 +256,20 @@ void set_property(py::object self, py::object name, py::object value) {
 py::object get_property(py::object self, py::object name) {
     py::object found;
     if (tk::get_path(self, name, found)) return found;
-    py::object properties = rt::get(self, RT_S("properties"));
-    if (rt::equals(name, RT_S("value")) && has_value_holder(self))
+    const NameEntry* entry = find_name(name);
+    switch (entry ? entry->kind : Name::other) {
+    case Name::value:
+        if (!has_value_holder(self)) break;
         return rt::call_method(rt::get(self, RT_S("value")), RT_S("get"));
-    if (rt::equals(name, RT_S("data"))) return rt::item(rt::item(properties, RT_S("data")), RT_S("datasets"));
-    if (rt::equals(name, RT_S("labels"))) return rt::item(rt::item(properties, RT_S("data")), RT_S("labels"));
-    static const rt::Str dataset_names[] = {RT_S("backgroundColor"), RT_S("borderColor"), RT_S("borderWidth"),
-                                            RT_S("hoverBackgroundColor"), RT_S("hoverBorderColor"),
-                                            RT_S("hoverBorderWidth")};
-    for (rt::Str n : dataset_names)
-        if (rt::equals(name, n))
-            return rt::item(rt::item(rt::item(properties, RT_S("data")), RT_S("datasets")), n);
+    case Name::data:
+        return rt::item(rt::item(rt::get(self, RT_S("properties")), RT_S("data")), RT_S("datasets"));
+    case Name::labels:
+        return rt::item(rt::item(rt::get(self, RT_S("properties")), RT_S("data")), RT_S("labels"));
+    case Name::dataset_entry:
+        return rt::item(rt::item(rt::item(rt::get(self, RT_S("properties")), RT_S("data")), RT_S("datasets")), name);
+    default:
+        break;
+    }
     return tk::get_generic(self, name);
 }
 
