@@ -162,3 +162,10 @@ def test_data_of_the_wrong_shape_fails_while_drawing_and_leaves_the_empty_surfac
         assert caught.value.args == args
     [surface] = container.winfo_children()
     assert surface.winfo_manager() == "place"
+
+
+def test_texts_the_utf8_form_cannot_hold_pass_through_unchanged(chart):
+    label = "\ud800 True \x00 \u00e9"
+    # A raw lone surrogate in the text, the NUL written as its JSON escape.
+    description = describe().replace('"xAxisLabel": "x"', '"xAxisLabel": ' + json.dumps(label, ensure_ascii=False))
+    assert chart(description).chart_options.xAxisLabel == label

@@ -219,3 +219,18 @@ def test_destroy_on_a_container_without_the_surface_does_nothing(chart, containe
     chart.destroy()
     assert button.winfo_exists() and surface(chart).winfo_exists()
     other.destroy()
+
+
+class Name(str):
+    """A name that is a str subclass: compared by value, as the interpreter does."""
+
+
+def test_names_are_compared_by_value_and_a_name_that_is_no_text_fails_as_python_does(chart):
+    chart.set_property(Name("title"), "By value")
+    assert title(chart) == "By value"
+    with pytest.raises(Exception, match="^Sub-property xAxis is not supported for property xAxis$"):
+        chart.set_property(Name("xAxis"), 1)
+    with pytest.raises(TypeError):
+        chart.set_property(5, 1)
+    with pytest.raises(TypeError):
+        chart.get_property(5)
