@@ -39,23 +39,11 @@ struct FunctionObject {
     Function* fn;
 };
 
-thread_local const Function* t_running = nullptr;
-
 // Each built class with the namespace it was built from.
 std::vector<std::pair<PyObject*, PyObject*>>& built_classes() {
     static std::vector<std::pair<PyObject*, PyObject*>> classes;
     return classes;
 }
-
-// The running method, for super() without arguments.
-class Running {
-public:
-    explicit Running(const Function* fn) : previous_(t_running) { t_running = fn; }
-    ~Running() { t_running = previous_; }
-
-private:
-    const Function* previous_;
-};
 
 // The interpreter's TypeError for a call that does not fit. Keyword names are
 // carried as UTF-8 with their lone surrogates, so the text shows them as given.
@@ -119,7 +107,6 @@ PyObject* call_function(PyObject* self, PyObject* const* args, std::size_t nargs
         }
         values = slots;
     }
-    Running running(fn);
     try {
         py::object result = fn->body(Args(&fn->sig.names, values, total));
         return result.release().ptr();
@@ -267,10 +254,9 @@ ClassBuilder& ClassBuilder::attr(const char* name, py::object value) {
 
 ClassBuilder& ClassBuilder::add_method(const char* name, const std::vector<Param>& params, Body body, const char* doc) {
     py::object fn = make_function(name_ + "." + name, params, std::move(body), doc, module_);
-    // An instance-method wrapper binds the function to the instance, like a def in a class body.
-    PyObject* method = PyInstanceMethod_New(fn.ptr());
-    if (!method) throw py::error_already_set();
-    namespace_[name] = py::reinterpret_steal<py::object>(method);
+    // The function binds to the instance itself, like a def in a class body;
+    // as a method descriptor it is called without a bound-method object.
+    namespace_[name] = fn;
     functions_.push_back(fn);
     return *this;
 }
@@ -290,15 +276,24 @@ py::object ClassBuilder::build() {
 
 py::object super(py::handle cls, py::handle self) { return call(builtin(RT_S("super")), {cls, self}); }
 
-py::handle defining_class() {
-    if (!t_running || !t_running->owner) throw std::logic_error("super() outside a compiled method of a built class");
-    return t_running->owner;
+py::handle defining_class(py::handle self) {
+    // The first class of the object's method order that this module built: a
+    // host subclass comes before it, and a module's classes do not derive
+    // from one another.
+    PyObject* mro = Py_TYPE(self.ptr())->tp_mro;
+    const Py_ssize_t n = mro ? PyTuple_GET_SIZE(mro) : 0;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* cls = PyTuple_GET_ITEM(mro, i);
+        for (const auto& built : built_classes())
+            if (built.first == cls) return cls;
+    }
+    throw std::logic_error("super() on an object of no class built here");
 }
 
-py::object super(py::handle self) { return super(defining_class(), self); }
+py::object super(py::handle self) { return super(defining_class(self), self); }
 
 bool as_built(py::handle self, Str name) {
-    PyObject* own = defining_class().ptr();
+    PyObject* own = defining_class(self).ptr();
     PyObject* built_namespace = nullptr;
     for (const auto& [cls, ns] : built_classes())
         if (cls == own) built_namespace = ns;
