@@ -13,8 +13,9 @@ def cases(env):
     board = env.board
     compiled = LogicLevelProbe.LogicLevelProbe(17, board.PUD_UP)
     plain = probes.LogicLevelProbe(17, board.PUD_UP)
-    # As on a real board, the GPIO library's read is a C function.
-    c_gpio = types.SimpleNamespace(input=operator.index)
+    # As on a real board, the GPIO library is a module whose read is a C function.
+    c_gpio = types.ModuleType("GPIO")
+    c_gpio.input = operator.index
     saved = LogicLevelProbe.GPIO, probes.GPIO
     LogicLevelProbe.GPIO = probes.GPIO = c_gpio
     yield ("LogicLevelProbe.read_raw_input_signal (C GPIO)",

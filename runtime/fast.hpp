@@ -100,7 +100,17 @@ py::object call_method(py::handle o, Str name, Args_ args = {}, Kw kw = {nullptr
 
 // ---- Attributes, items, globals ----------------------------------------------------
 
+// A plain module answers from its namespace directly when the module type
+// itself has nothing of that name (it then could not answer otherwise).
+inline PyObject* module_attribute(PyObject* o, PyObject* name) {
+    if (Py_TYPE(o) != &PyModule_Type || _PyType_Lookup(&PyModule_Type, name)) return nullptr;
+    PyObject* value = PyDict_GetItemWithError(PyModule_GetDict(o), name);
+    if (!value && PyErr_Occurred()) throw py::error_already_set();
+    return value;
+}
+
 inline py::object get(py::handle o, Str name) {
+    if (PyObject* value = module_attribute(o.ptr(), name.ptr)) return py::reinterpret_borrow<py::object>(value);
     return py::reinterpret_steal<py::object>(checked([&] { return PyObject_GetAttr(o.ptr(), name.ptr); }));
 }
 inline void set(py::handle o, Str name, py::handle value) {

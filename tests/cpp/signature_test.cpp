@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace {
 
 // C.f(self, a, b, c=None)
@@ -14,6 +18,9 @@ struct Case {
     std::vector<std::string> keywords;
     std::string error;
 };
+
+// Printed as its description, not as bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class BindErrors : public testing::TestWithParam<Case> {};
 
@@ -38,7 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"twice", f(), 3, {"a"}, "C.f() got multiple values for argument 'a'"},
         Case{"keyword error before count error", f(), 6, {"a"}, "C.f() got multiple values for argument 'a'"},
         Case{"unknown keyword before count error", f(), 6, {"x"}, "C.f() got an unexpected keyword argument 'x'"},
-        Case{"keywords fill the rest", f(), 1, {"b", "a"}, ""}));
+        Case{"keywords fill the rest", f(), 1, {"b", "a"}, ""}),
+    // Test names from the case descriptions: "one missing" -> one_missing.
+    [](const testing::TestParamInfo<Case>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 TEST(Bind, SourcesNamePositionalsKeywordsAndDefaults) {
     auto b = rt::bind_call(f(), 2, {"b"});
