@@ -143,7 +143,8 @@ py::object get_property(py::handle properties, py::handle property_name) {
 
 bool run_further_step(const StepTable& table, py::handle self, py::handle property_name, py::handle value) {
     for (const FurtherStep& entry : table) {
-        if (rt::eq(property_name, entry.path)) {
+        if (!entry.name) entry.name = rt::intern(entry.path);
+        if (rt::equals(property_name, rt::Str{entry.name})) {
             entry.step(self, value);
             return true;
         }

@@ -48,8 +48,10 @@ py::object get_property(py::handle properties, py::handle property_name);
 // whole property name, and what runs for it with (self, value).
 using Step = void (*)(py::handle self, py::handle value);
 struct FurtherStep {
+    FurtherStep(const char* p, Step s) : path(p), step(s) {}
     const char* path;
     Step step;
+    mutable PyObject* name = nullptr;   // the path interned at its first comparison, kept for the process
 };
 using StepTable = std::vector<FurtherStep>;
 
