@@ -112,30 +112,40 @@ void init(const rt::Args& a) {
 }
 
 // Caption placement: padding pins the text to the top or bottom edge, which
-// the middle row does not need.
-void update_alignment(py::object self, py::object alignment) {
-    static const char* const table[][3] = {
-        {"TopLeft", "left", "top"},         {"TopCenter", "center", "top"},
-        {"TopRight", "right", "top"},       {"MiddleLeft", "left", "center"},
-        {"MiddleCenter", "center", "center"}, {"MiddleRight", "right", "center"},
-        {"BottomLeft", "left", "bottom"},   {"BottomCenter", "center", "bottom"},
-        {"BottomRight", "right", "bottom"},
-    };
-    py::dict alignments;
-    for (const auto& row : table) alignments[row[0]] = py::make_tuple(row[1], row[2]);
-    auto [horizontal, vertical] = rt::unpack2(alignments.attr("get")(alignment, py::make_tuple("center", "center")));
+// the middle row does not need. The table is made once, at load.
+py::str alignment_rules(py::handle alignment) {
+    static const py::dict* alignments = [] {
+        static const char* const table[][3] = {
+            {"TopLeft", "left", "top"},         {"TopCenter", "center", "top"},
+            {"TopRight", "right", "top"},       {"MiddleLeft", "left", "center"},
+            {"MiddleCenter", "center", "center"}, {"MiddleRight", "right", "center"},
+            {"BottomLeft", "left", "bottom"},   {"BottomCenter", "center", "bottom"},
+            {"BottomRight", "right", "bottom"},
+        };
+        auto* d = new py::dict();   // kept for the process
+        for (const auto& row : table)
+            rt::set_item(*d, py::str(row[0]), py::make_tuple(py::handle(rt::intern(row[1])), py::handle(rt::intern(row[2]))));
+        return d;
+    }();
+    static PyObject* const fallback =   // kept for the process
+        py::make_tuple(py::handle(RT_S("center")), py::handle(RT_S("center"))).release().ptr();
+    // alignments.get(alignment, ("center", "center"))
+    PyObject* found = PyDict_GetItemWithError(alignments->ptr(), alignment.ptr());
+    if (!found && PyErr_Occurred()) throw py::error_already_set();
+    auto [horizontal, vertical] = rt::unpack2(found ? py::handle(found) : py::handle(fallback));
 
-    auto edge = [](py::handle part, const char* side) { return py::str(rt::eq(part, side) ? "0px" : "auto"); };
+    auto edge = [](py::handle part, rt::Str side) { return rt::equals(part, side) ? RT_S("0px") : RT_S("auto"); };
     if (rt::contains(alignment, "Middle")) {
-        qtw::append_style(self, qtw::cat({"text-align: ", horizontal, ";"}));
-        return;
+        static const rt::Format kMiddle("text-align: {};");
+        return kMiddle({horizontal});
     }
-    qtw::append_style(self, qtw::cat({"padding-top: ", edge(vertical, "top"),
-                                      "; padding-bottom: ", edge(vertical, "bottom"),
-                                      "; padding-left: ", edge(horizontal, "left"),
-                                      "; padding-right: ", edge(horizontal, "right"),
-                                      "; text-align: ", horizontal, ";"}));
+    static const rt::Format kEdges("padding-top: {}; padding-bottom: {}; padding-left: {}; padding-right: {}; "
+                                   "text-align: {};");
+    return kEdges({edge(vertical, RT_S("top")), edge(vertical, RT_S("bottom")), edge(horizontal, RT_S("left")),
+                   edge(horizontal, RT_S("right")), horizontal});
 }
+
+void update_alignment(py::object self, py::object alignment) { qtw::append_style(self, alignment_rules(alignment)); }
 
 void print_current_styles(py::object self) {
     rt::print("Current Styles:");

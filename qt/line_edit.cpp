@@ -21,32 +21,6 @@ py::str block_text(py::handle properties, rt::Str type_name, rt::Str padding_end
 
 }  // namespace
 
-bool plain_font(py::handle properties, QFont& out) {
-    if (!PyDict_CheckExact(properties.ptr())) return false;
-    PyObject* font = PyDict_GetItemWithError(properties.ptr(), RT_S("textFont").ptr);
-    if (!font || !PyDict_CheckExact(font)) {
-        if (PyErr_Occurred()) throw py::error_already_set();
-        return false;
-    }
-    auto value = [&](rt::Str key) -> py::handle {
-        PyObject* v = PyDict_GetItemWithError(font, key.ptr);
-        if (!v && PyErr_Occurred()) throw py::error_already_set();
-        return v ? py::handle(v) : py::handle(Py_None);
-    };
-    QString family;
-    int size;
-    bool bold, italic, underline;
-    if (!(native::to_qstring(value(RT_S("fontFamily")), family) && native::to_int(value(RT_S("fontSize")), size) &&
-          native::to_bool(value(RT_S("bold")), bold) && native::to_bool(value(RT_S("italic")), italic) &&
-          native::to_bool(value(RT_S("underline")), underline)))
-        return false;
-    out = QFont(family, size);
-    out.setBold(bold);
-    out.setItalic(italic);
-    out.setUnderline(underline);
-    return true;
-}
-
 void update_block_style(py::handle self, rt::Str type_name, rt::Str padding_end) {
     // The whole text is built before the sheet is touched.
     py::str sheet = block_text(tree(self), type_name, padding_end);
@@ -60,7 +34,7 @@ void update_block_styles(py::handle self, const BlockForms& forms) {
     QFont font;
     if (native::ours(self, {RT_S("setStyleSheet"), RT_S("styleSheet"), RT_S("setFont"), RT_S("create_font"),
                             RT_S("update_style"), RT_S("update_border")}) &&
-        plain_font(tree(self), font))
+        native::plain_font(tree(self), font))
         w = native::widget(self);
     if (!w) {
         update_styles(self);

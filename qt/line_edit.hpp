@@ -36,10 +36,6 @@ struct BlockForms {
 // are plain values, the Qt work goes through Qt's C++ API, with the same result.
 void update_block_styles(py::handle self, const BlockForms& forms);
 
-// The tree's textFont group as a QFont when every setting is a plain value
-// (exact str family, int size, bool flags); false otherwise, for the call by name.
-bool plain_font(py::handle properties, QFont& out);
-
 // set_property with that update_styles (run directly while update_styles is not overridden).
 void set_block_property(py::handle self, py::handle property_name, py::handle value, const StepTable& table,
                         const BlockForms& forms);

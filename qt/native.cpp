@@ -68,6 +68,37 @@ bool to_bool(py::handle value, bool& out) {
     return true;
 }
 
+bool plain_font_group(py::handle group, QFont& out) {
+    if (!PyDict_CheckExact(group.ptr())) return false;
+    auto value = [&](rt::Str key) -> py::handle {
+        PyObject* v = PyDict_GetItemWithError(group.ptr(), key.ptr);
+        if (!v && PyErr_Occurred()) throw py::error_already_set();
+        return v ? py::handle(v) : py::handle(Py_None);
+    };
+    QString family;
+    int size;
+    bool bold, italic, underline;
+    if (!(to_qstring(value(RT_S("fontFamily")), family) && to_int(value(RT_S("fontSize")), size) &&
+          to_bool(value(RT_S("bold")), bold) && to_bool(value(RT_S("italic")), italic) &&
+          to_bool(value(RT_S("underline")), underline)))
+        return false;
+    out = QFont(family, size);
+    out.setBold(bold);
+    out.setItalic(italic);
+    out.setUnderline(underline);
+    return true;
+}
+
+bool plain_font(py::handle properties, QFont& out) {
+    if (!PyDict_CheckExact(properties.ptr())) return false;
+    PyObject* group = PyDict_GetItemWithError(properties.ptr(), RT_S("textFont").ptr);
+    if (!group) {
+        if (PyErr_Occurred()) throw py::error_already_set();
+        return false;
+    }
+    return plain_font_group(group, out);
+}
+
 py::object wrap_font(const QFont& font) {
     const sipAPIDef* sip = api();
     static const sipTypeDef* qfont = type_def("QFont");

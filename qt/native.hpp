@@ -35,6 +35,12 @@ bool to_qstring(py::handle text, QString& out);
 bool to_int(py::handle value, int& out);
 bool to_bool(py::handle value, bool& out);
 
+// The font of a textFont group (a plain dict holding a str family, an int size
+// and bools) as create_font makes it; false when any setting is of another type.
+bool plain_font_group(py::handle group, QFont& out);
+// The same for the textFont group of a property tree.
+bool plain_font(py::handle properties, QFont& out);
+
 // A new binding wrapper owning a copy of the font (a PyQt QFont).
 py::object wrap_font(const QFont& font);
 

@@ -42,25 +42,6 @@ bool plain_border(PyObject* border) {
            plain(entry(radius, RT_S("bottomLeft"))) && plain(entry(radius, RT_S("bottomRight")));
 }
 
-bool plain_font(PyObject* font, QFont& out) {
-    QString family;
-    int size;
-    bool bold, italic, underline;
-    auto at = [&](rt::Str key) -> py::handle {
-        PyObject* v = entry(font, key);
-        return v ? py::handle(v) : py::handle(Py_None);
-    };
-    if (!qtw::native::to_qstring(at(RT_S("fontFamily")), family) || !qtw::native::to_int(at(RT_S("fontSize")), size) ||
-        !qtw::native::to_bool(at(RT_S("bold")), bold) || !qtw::native::to_bool(at(RT_S("italic")), italic) ||
-        !qtw::native::to_bool(at(RT_S("underline")), underline))
-        return false;
-    out = QFont(family, size);
-    out.setBold(bold);
-    out.setItalic(italic);
-    out.setUnderline(underline);
-    return true;
-}
-
 py::str style_text(py::handle properties, const Sheet& sheet) {
     py::object back = rt::item(properties, RT_S("backColor"));
     py::object fore = rt::item(properties, RT_S("foreColor"));
@@ -88,7 +69,7 @@ bool native_styles(py::handle self, const Sheet& sheet) {
     if (!plain(entry(tree, RT_S("backColor"))) || !plain(entry(tree, RT_S("foreColor")))) return false;
     if (sheet.font_size && !plain(entry(font_group, RT_S("fontSize")))) return false;
     QFont font;
-    if (sheet.font && !plain_font(font_group, font)) return false;
+    if (sheet.font && !qtw::native::plain_font_group(font_group, font)) return false;
     PyObject* border = sheet.border_open ? entry(tree, RT_S("border")) : nullptr;
     if (sheet.border_open && !plain_border(border)) return false;
 

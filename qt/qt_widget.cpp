@@ -42,42 +42,14 @@ bool greater_than_zero(py::handle value) {
 
 // ---- The native path ----------------------------------------------------------
 
-// The font settings of the tree when all are of the plain types.
-struct FontValues {
-    QString family;
-    int size;
-    bool bold, italic, underline;
-};
-
-bool plain_font(py::handle properties, FontValues& f) {
-    if (!PyDict_CheckExact(properties.ptr())) return false;
-    PyObject* font = PyDict_GetItemWithError(properties.ptr(), RT_S("textFont").ptr);
-    if (!font || !PyDict_CheckExact(font)) return false;
-    auto value = [&](rt::Str key) -> py::handle {
-        PyObject* v = PyDict_GetItemWithError(font, key.ptr);
-        return v ? py::handle(v) : py::handle(Py_None);
-    };
-    return native::to_qstring(value(RT_S("fontFamily")), f.family) && native::to_int(value(RT_S("fontSize")), f.size) &&
-           native::to_bool(value(RT_S("bold")), f.bold) && native::to_bool(value(RT_S("italic")), f.italic) &&
-           native::to_bool(value(RT_S("underline")), f.underline);
-}
-
-QFont make_font(const FontValues& f) {
-    QFont font(f.family, f.size);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    return font;
-}
-
 // The widget when update_styles may run natively: its methods are still the
 // shared forms and its font settings are plain values.
-QWidget* native_styles(py::handle self, const StyleSteps& steps, py::handle properties, FontValues& font) {
+QWidget* native_styles(py::handle self, const StyleSteps& steps, py::handle properties, QFont& font) {
     if (!steps.shared_forms) return nullptr;
     if (!native::ours(self, {RT_S("setStyleSheet"), RT_S("styleSheet"), RT_S("setFont"), RT_S("create_font"),
                              RT_S("update_style"), RT_S("update_border")}))
         return nullptr;
-    if (steps.font && !plain_font(properties, font)) return nullptr;
+    if (steps.font && !native::plain_font(properties, font)) return nullptr;
     if (PyErr_Occurred()) throw py::error_already_set();
     return native::widget(self);
 }
@@ -233,10 +205,10 @@ void update_border(py::handle self, const char* block_open) {
 
 void update_styles(py::handle self, StyleSteps steps) {
     py::object properties = tree(self);
-    FontValues font;
+    QFont font;
     if (QWidget* w = native_styles(self, steps, properties, font)) {
         w->setStyleSheet(QString());
-        if (steps.font) w->setFont(make_font(font));
+        if (steps.font) w->setFont(font);
         py::str colours = colour_rules(tree(self));
         if (!set_sheet(w, colours)) rt::call_method(self, RT_S("setStyleSheet"), {colours});
         if (steps.border) {

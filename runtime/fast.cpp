@@ -150,11 +150,10 @@ Format::Format(const char* pattern) {
     std::string text(pattern);
     std::size_t from = 0;
     for (std::size_t hole = text.find("{}"); hole != std::string::npos; hole = text.find("{}", from)) {
-        literals_.push_back(py::reinterpret_steal<py::object>(intern(text.substr(from, hole - from).c_str())));
+        literals_.push_back(intern(text.substr(from, hole - from).c_str()));
         from = hole + 2;
     }
-    literals_.push_back(py::reinterpret_steal<py::object>(intern(text.substr(from).c_str())));
-    for (auto& l : literals_) l.inc_ref();   // interned literals live for the process
+    literals_.push_back(intern(text.substr(from).c_str()));
 }
 
 py::str Format::operator()(Args_ values) const {
@@ -163,7 +162,7 @@ py::str Format::operator()(Args_ values) const {
     auto value = values.begin();
     for (std::size_t i = 0; i < literals_.size(); ++i) {
         if (i) parts.add_str_of((value++)->ptr());
-        parts.add_str_of(literals_[i].ptr());
+        parts.add_str_of(literals_[i]);
     }
     return parts.joined();
 }

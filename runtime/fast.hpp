@@ -144,7 +144,7 @@ public:
     py::str operator()(Args_ values) const;
 
 private:
-    std::vector<py::object> literals_;   // one more than the holes
+    std::vector<PyObject*> literals_;   // one more than the holes; interned, kept for the process
 };
 
 // str(o) as UTF-8 for C++ logic; lone surrogates are kept as their bytes so no

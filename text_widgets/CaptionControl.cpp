@@ -145,7 +145,7 @@ void update_styles(py::object self) {
     // Qt's C++ API while the font comes from the shared create_font and plain values.
     QFont font;
     QWidget* w = nullptr;
-    if (qtw::native::ours(self, {RT_S("setFont"), RT_S("create_font")}) && qtw::plain_font(qtw::tree(self), font))
+    if (qtw::native::ours(self, {RT_S("setFont"), RT_S("create_font")}) && qtw::native::plain_font(qtw::tree(self), font))
         w = qtw::native::widget(self);
     if (w)
         w->setFont(font);
