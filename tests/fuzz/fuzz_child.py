@@ -219,6 +219,8 @@ class Child:
             if not (package == "builtins" or package in sys.stdlib_module_names or package in ALLOWED_PACKAGES
                     or package == row.module):
                 fail(f"raised {shown}, an error of no interpreter or toolkit kind", "foreign")
+            if package in ("_tkinter", "tkinter", "PyQt5", "sip"):
+                nuls = []           # the toolkit's own text: Tcl cuts its messages at NUL itself
             leaks(message, "the error")
             if form != "pos":
                 if not isinstance(error, TypeError):
@@ -264,10 +266,19 @@ class Child:
             return False
         return self.row.by_design(op.name, [(n, None if r is None else fv.build(r)) for n, r in record["args"]])
 
+    def toolkit_fault(self, record):
+        """Whether a call holds values that crash the toolkit itself when plain Python passes them."""
+        if not self.row.toolkit_faults:
+            return False
+        steps = [record] + ([record["prelude"]] if record.get("prelude") else [])
+        return any(self.row.toolkit_faults(r) for step in steps for _, r in step["args"] if r is not None)
+
     def run_record(self, record, judge=True):
         """Makes a logged call (and its prelude) on a fresh object; True when made."""
         row = self.row
         op = row.op(record["op"])
+        if self.toolkit_fault(record):
+            return False
         self.reset_board()
         faulthandler.dump_traceback_later(EXAMPLE_TIMEOUT, exit=True)
         obj = None
@@ -418,6 +429,18 @@ class Child:
                 "calls": Calls.count - start}
 
 
+class Linger:
+    """Dropped while the interpreter finalizes: it lets go of the GIL a few times, as a host's
+    finalizer doing I/O does, so the callback threads run into the finalizing interpreter."""
+
+    def __del__(self):
+        for _ in range(5):
+            time.sleep(0.001)
+
+
+_linger = None
+
+
 def child_main(argv=None):
     parser = argparse.ArgumentParser()
     parser.add_argument("mode", choices=("run", "replay", "exit"))
@@ -435,6 +458,8 @@ def child_main(argv=None):
     env = Env()
 
     if args.mode == "exit":
+        global _linger
+        _linger = Linger()
         import importlib
         if row.setup:
             row.setup(env)

@@ -196,6 +196,6 @@ def run_exit(row_name, runs=None):
         fatal = [m for m in FATAL if m in proc.stderr]
         if proc.returncode != 0 or fatal:
             bad.append(f"run {i} (seed {seed}): {how_it_died(proc.returncode, proc.stderr)}"
-                       f"{' ' + repr(fatal) if fatal else ''}\n{tail(proc.stderr, 12)}")
+                       f"{' ' + repr(fatal) if fatal else ''}\n{tail(proc.stderr, 60)}")
     Stats.add(runs=runs)
     return bad

@@ -48,6 +48,8 @@ class Row:
     exit_run(env, module): for components with callbacks or worker threads:
     start callbacks flowing; the child process then exits under them.
     setup(env): runs once in the child, before anything else.
+    toolkit_faults(recipe): True for an argument value that crashes the toolkit
+    itself when plain Python passes it (calls holding one are not made).
     """
     module: str
     ctor_args: Callable
@@ -62,6 +64,7 @@ class Row:
     dispose: Optional[Callable] = None
     exit_run: Optional[Callable] = None
     setup: Optional[Callable] = None
+    toolkit_faults: Optional[Callable] = None
     ctor_xfail: Optional[str] = None
     exit_xfail: Optional[str] = None
 

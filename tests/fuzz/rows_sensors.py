@@ -6,6 +6,11 @@ import time
 from fuzz_rows import Op, Row
 
 PIN, CHANNEL = 17, 0
+
+# Known open: a callback or host thread killed by the finalizing interpreter inside a read (GPIO.input
+# reached through pybind11's call operator in devices::read_level) unwinds pybind11 temporaries
+# without the GIL: SIGSEGV at exit.
+EXIT_UNWIND = "exit crash: forced unwind of a read at interpreter exit drops pybind11 temporaries without the GIL"
 PUD_OFF, RISING, FALLING, BOTH = 20, 31, 32, 33      # the GPIO library's constants
 
 
@@ -50,7 +55,8 @@ def check_derived(read):
 
 
 def exit_under_edges(ctor, reads):
-    """A probe whose edge callback reads the probe over and over while a thread keeps toggling the pin."""
+    """A probe whose edge callback reads the probe over and over while a thread keeps toggling the
+    pin and three more threads read it too."""
     def start(env, module, name):
         board = env.board
         probe = getattr(module, name)(*ctor)
@@ -68,7 +74,13 @@ def exit_under_edges(ctor, reads):
                 level ^= 1
                 board.set_level(PIN, level)
                 time.sleep(0.0002)
+        def poll():
+            while True:
+                for call in calls:
+                    call()
         threading.Thread(target=drive, daemon=True).start()
+        for _ in range(3):        # host threads reading the probe meanwhile
+            threading.Thread(target=poll, daemon=True).start()
         time.sleep(0.01)          # callbacks are being delivered
     return start
 
@@ -80,7 +92,7 @@ def digital(name, tag, extra_reads=()):
                ctor_args=lambda env: [("pin_number", PIN), ("pull_up_down", PUD_OFF)],
                ops=[listener_op()] + [read_op(r) for r in reads],
                check=check_level("read_raw_input_signal"),
-               exit_run=lambda env, module: start(env, module, name))
+               exit_run=lambda env, module: start(env, module, name), exit_xfail=EXIT_UNWIND)
 
 
 def limit_pin(name, tag, volt_reads):
@@ -90,7 +102,7 @@ def limit_pin(name, tag, volt_reads):
                ctor_args=lambda env: [("pin_number", PIN), ("pull_up_down", PUD_OFF), ("analog_channel", CHANNEL)],
                ops=[listener_op()] + [read_op(r) for r in reads],
                check=check_volts(volt_reads[0], check_level("is_limit_reached")),
-               exit_run=lambda env, module: start(env, module, name))
+               exit_run=lambda env, module: start(env, module, name), exit_xfail=EXIT_UNWIND)
 
 
 def analog(name, tag, reads, check, ctor=None):

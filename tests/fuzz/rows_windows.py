@@ -6,6 +6,10 @@ from fuzz_rows import Op, Row
 
 SCREEN_NAMES = ["title", "width", "height", "backColor", "id", "other"]
 
+# Known open: the geometry text goes through std::string and std::regex.
+SCREEN_GEOMETRY = ("width/height: a long digit text ('1' * 27000) overflows the stack in std::regex; "
+                   "a lone surrogate gives pybind11's 'Unable to cast Python instance to C++ type'")
+
 
 def screen_snapshot(screen):
     return copy.deepcopy(screen.properties)
@@ -43,6 +47,57 @@ def tk_by_design(op, args):
     import tkinter
     attribute = args[0][1].split("/")[0]
     return attribute in TK_OWN or attribute in dir(tkinter.Frame) or attribute.startswith("__")
+
+
+def _surrogates(text):
+    return any(0xD800 <= ord(c) <= 0xDFFF for c in text)
+
+
+def _repr_safe(recipe):
+    kind = recipe[0]
+    if kind == "raising":
+        return recipe[1] not in ("__repr__", "all")
+    if kind == "bigint":
+        return recipe[1] < 4300
+    if kind in ("list", "tuple"):
+        return all(_repr_safe(r) for r in recipe[1])
+    if kind == "dict":
+        return all(_repr_safe(r) for _, r in recipe[1])
+    return True
+
+
+def _tcl_convertible(recipe):
+    """Whether _tkinter turns an item of a list into a Tcl word without an error."""
+    kind = recipe[0]
+    if kind == "selflist":
+        return False
+    if kind == "text" or (kind == "pool" and isinstance(recipe[1], str)):
+        return not _surrogates(recipe[1])
+    if kind == "big":
+        return not _surrogates(recipe[1])
+    if kind == "raising":
+        return recipe[1] not in ("__str__", "__repr__", "all")
+    if kind == "bigint":
+        return recipe[1] < 4300
+    if kind in ("list", "tuple"):
+        return all(_tcl_convertible(r) for r in recipe[1])
+    if kind == "dict":
+        return _repr_safe(recipe)
+    return True
+
+
+def tk_crashes(recipe):
+    """Values _tkinter itself dies on (a segmentation fault in plain Python too): a list or tuple
+    holding, at any depth, an item it fails to convert (a text with a lone surrogate, an object
+    whose str() raises, a list holding itself)."""
+    kind = recipe[0]
+    if kind == "selflist":
+        return True
+    if kind in ("list", "tuple"):
+        return not _tcl_convertible(recipe)
+    if kind == "dict":
+        return any(tk_crashes(r) for _, r in recipe[1])
+    return False
 
 
 def tk_snapshot(names):
@@ -91,11 +146,11 @@ ROWS = [
                                ("on_load_callback", None)],
         ops=[
             Op("set_property", args=lambda env, s: [("property_name", "title"), ("value", "Hi")],
-               pools={"property_name": SCREEN_NAMES}),
+               pools={"property_name": SCREEN_NAMES}, xfail=SCREEN_GEOMETRY),
             Op("get_property", args=lambda env, s: [("property_name", "title")],
                pools={"property_name": SCREEN_NAMES}),
             Op("process_set_property", args=lambda env, s: [("property_name", "title"), ("value", "Hi")],
-               pools={"property_name": SCREEN_NAMES}),
+               pools={"property_name": SCREEN_NAMES}, xfail=SCREEN_GEOMETRY),
         ],
         check=screen_check, snapshot=screen_snapshot, restore=screen_restore, dispose=screen_dispose),
     Row(module="ZoneControl",
@@ -103,10 +158,10 @@ ROWS = [
                                ("height", 100), ("type", "panel"), ("pos_x", 10), ("pos_y", 20),
                                ("text", "caption"), ("z_index", 3), ("rowCol", None)],
         ops=tk_ops(ZONE_NAMES), check=tk_check, snapshot=tk_snapshot(ZONE_ATTRS), restore=tk_restore,
-        by_design=tk_by_design),
+        by_design=tk_by_design, toolkit_faults=tk_crashes),
     Row(module="ArrangerControl",
         ctor_args=lambda env: [("root", env.tk_frame()), ("layout_type", "grid"), ("back_color", "blue"),
                                ("width", 120), ("height", 80), ("pos_x", 30), ("pos_y", 40), ("rowCol", None)],
         ops=tk_ops(ARRANGER_NAMES), check=tk_check, snapshot=tk_snapshot(ARRANGER_ATTRS), restore=tk_restore,
-        by_design=tk_by_design),
+        by_design=tk_by_design, toolkit_faults=tk_crashes),
 ]
