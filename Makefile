@@ -1,5 +1,6 @@
 # make test: install what is missing, build every module, run every test.
 # make demo: install what is missing, build, run the example host application.
+# make fuzz: the hostile-call harness with 20x the test run's examples and a fresh seed.
 PYTHON := /usr/bin/python3
 BUILD := build
 JOBS ?= $(shell nproc)
@@ -9,7 +10,7 @@ DEB_PACKAGES := cmake make g++ binutils pybind11-dev python3-dev libgtest-dev \
 	python3-pyqt5 python3-tk python3-pil python3-pil.imagetk python3-matplotlib python3-av \
 	python3-pytest python3-pytestqt tkcalendar xvfb xauth imagemagick
 
-.PHONY: all deps build test demo clean
+.PHONY: all deps build test demo fuzz clean
 all: build
 
 deps:
@@ -36,6 +37,10 @@ demo: build
 	else \
 	  $(XVFB) $(PYTHON) examples/host_app.py --screenshots $(BUILD)/demo; \
 	fi
+
+fuzz: build
+	cd tests && FUZZ_SCALE=20 FUZZ_SEED=$${FUZZ_SEED:-$$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')} \
+	  $(XVFB) $(PYTHON) -m pytest -q -p no:cacheprovider -rxXf fuzz
 
 clean:
 	rm -rf $(BUILD)

@@ -47,7 +47,9 @@ class Stats:
 
 
 def child_env():
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", PYTHONFAULTHANDLER="1")
+    # Hypothesis keeps its character tables in the build folder, not in the sources.
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", PYTHONFAULTHANDLER="1",
+               HYPOTHESIS_STORAGE_DIRECTORY=os.path.join(os.path.dirname(os.path.dirname(HERE)), "build", "hypothesis"))
     env.pop("PYTHONPATH", None)
     return env
 

@@ -25,7 +25,7 @@ def _start_all():
     global _pool
     with _lock:
         if _pool is None:
-            _pool = concurrent.futures.ThreadPoolExecutor(max_workers=max(2, os.cpu_count() or 2))
+            _pool = concurrent.futures.ThreadPoolExecutor(max_workers=max(2, len(os.sched_getaffinity(0))))
             # The slowest first: the exit runs, then the rows with most operations.
             for name, row in ROWS.items():
                 if row.exit_run:
