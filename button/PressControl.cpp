@@ -5,107 +5,108 @@
 
 namespace {
 
-py::object color_to_rgba(py::handle colour) { return rt::global("utils").attr("color_to_rgba")(colour); }
+py::object color_to_rgba(py::handle colour) {
+    return rt::call_method(rt::global(RT_S("utils")), RT_S("color_to_rgba"), {colour});
+}
+
+// Parameters of the constructor, by position.
+enum P {
+    kSelf, kParent, kId, kBackColor, kForeColor, kBorderSize, kBorderColor, kBorderEnabled, kBl, kBr, kTl, kTr,
+    kBorderRadiusEnabled, kBgImageName, kImagePath, kImageAlign, kTextFont, kTextFontAlign, kTextSize, kIsTextBold,
+    kIsTextItalic, kIsTextUnderline, kReadOnly, kWidth, kHeight, kType, kPosX, kPosY, kText, kZIndex, kImageEnabled,
+    kRowCol
+};
+
+// A dict of the given keys and values, in that order.
+py::dict dict_of(std::initializer_list<std::pair<rt::Str, py::handle>> items) {
+    py::dict d;
+    for (const auto& [key, value] : items)
+        if (PyDict_SetItem(d.ptr(), key.ptr, value.ptr()) < 0) throw py::error_already_set();
+    return d;
+}
 
 py::dict build_properties(const rt::Args& a) {
-    py::dict radius;
-    radius["bottomLeft"] = a["bl"];
-    radius["bottomRight"] = a["br"];
-    radius["topLeft"] = a["tl"];
-    radius["topRight"] = a["tr"];
-    radius["enabled"] = a["border_radius_enabled"];
-
-    py::dict border;
-    border["radius"] = radius;
-    border["borderEnabled"] = a["border_enabled"];
-    border["borderSize"] = a["border_size"];
-    border["borderColor"] = a["border_color"];
-
-    py::dict image;
-    image["enabled"] = a["image_enabled"];
-    image["imageName"] = a["bg_image_name"];
-    image["imageAlign"] = a["image_align"];
-    image["width"] = a["width"];
-    image["height"] = a["height"];
-
-    py::dict font;
-    font["bold"] = a["is_text_bold"];
-    font["italic"] = a["is_text_italic"];
-    font["underline"] = a["is_text_underline"];
-    font["fontSize"] = a["text_size"];
-    font["fontFamily"] = a["text_font"];
-    font["textAlign"] = a["text_font_align"];
-
+    py::dict radius = dict_of({{RT_S("bottomLeft"), a[kBl]}, {RT_S("bottomRight"), a[kBr]}, {RT_S("topLeft"), a[kTl]},
+                               {RT_S("topRight"), a[kTr]}, {RT_S("enabled"), a[kBorderRadiusEnabled]}});
+    py::dict border = dict_of({{RT_S("radius"), radius}, {RT_S("borderEnabled"), a[kBorderEnabled]},
+                               {RT_S("borderSize"), a[kBorderSize]}, {RT_S("borderColor"), a[kBorderColor]}});
+    py::dict image = dict_of({{RT_S("enabled"), a[kImageEnabled]}, {RT_S("imageName"), a[kBgImageName]},
+                              {RT_S("imageAlign"), a[kImageAlign]}, {RT_S("width"), a[kWidth]},
+                              {RT_S("height"), a[kHeight]}});
+    py::dict font = dict_of({{RT_S("bold"), a[kIsTextBold]}, {RT_S("italic"), a[kIsTextItalic]},
+                             {RT_S("underline"), a[kIsTextUnderline]}, {RT_S("fontSize"), a[kTextSize]},
+                             {RT_S("fontFamily"), a[kTextFont]}, {RT_S("textAlign"), a[kTextFontAlign]}});
     // The tree keeps the host's colours as given; only the attributes hold converted ones.
-    py::dict properties;
-    properties["id"] = a["id"];
-    properties["width"] = a["width"];
-    properties["height"] = a["height"];
-    properties["backColor"] = a["back_color"];
-    properties["posX"] = a["pos_x"];
-    properties["posY"] = a["pos_y"];
-    properties["border"] = border;
-    properties["image"] = image;
-    properties["textFont"] = font;
-    properties["text"] = a["text"];
-    properties["foreColor"] = a["fore_color"];
-    properties["zIndex"] = a["z_index"];
-    return properties;
+    return dict_of({{RT_S("id"), a[kId]}, {RT_S("width"), a[kWidth]}, {RT_S("height"), a[kHeight]},
+                    {RT_S("backColor"), a[kBackColor]}, {RT_S("posX"), a[kPosX]}, {RT_S("posY"), a[kPosY]},
+                    {RT_S("border"), border}, {RT_S("image"), image}, {RT_S("textFont"), font},
+                    {RT_S("text"), a[kText]}, {RT_S("foreColor"), a[kForeColor]}, {RT_S("zIndex"), a[kZIndex]}});
 }
+
+const qtw::StyleSteps kStyles = [] {
+    qtw::StyleSteps steps;
+    steps.shared_forms = true;
+    return steps;
+}();
 
 void construct(const rt::Args& a, py::handle self) {
     // Attributes keep the constructor's values; nothing later updates them.
-    self.attr("id") = a["id"];
-    self.attr("border_color") = color_to_rgba(a["border_color"]);
-    self.attr("bl") = a["bl"];
-    self.attr("br") = a["br"];
-    self.attr("tl") = a["tl"];
-    self.attr("tr") = a["tr"];
-    self.attr("border_radius_enabled") = a["border_radius_enabled"];
-    self.attr("fore_color") = color_to_rgba(a["fore_color"]);
-    self.attr("back_color") = color_to_rgba(a["back_color"]);
-    self.attr("image") = a["image_path"];
-    self.attr("image_align") = a["image_align"];
-    self.attr("image_enabled") = a["image_enabled"];
-    self.attr("bgImagename") = a["bg_image_name"];
-    self.attr("border_enabled") = a["border_enabled"];
-    self.attr("border_size") = 0;
-    self.attr("text_font") = a["text_font"];
-    self.attr("text_font_align") = a["text_font_align"];
-    self.attr("text_size") = a["text_size"];
-    self.attr("read_only") = a["read_only"];
-    self.attr("width") = a["width"];
-    self.attr("height") = a["height"];
-    self.attr("type") = a["type"];
-    self.attr("text") = a["text"];
-    self.attr("pos_x") = a["pos_x"];
-    self.attr("pos_y") = a["pos_y"];
-    self.attr("z_index") = a["z_index"];
-    self.attr("rowCol") = a["rowCol"];
-    self.attr("properties") = build_properties(a);
+    rt::set(self, RT_S("id"), a[kId]);
+    rt::set(self, RT_S("border_color"), color_to_rgba(a[kBorderColor]));
+    rt::set(self, RT_S("bl"), a[kBl]);
+    rt::set(self, RT_S("br"), a[kBr]);
+    rt::set(self, RT_S("tl"), a[kTl]);
+    rt::set(self, RT_S("tr"), a[kTr]);
+    rt::set(self, RT_S("border_radius_enabled"), a[kBorderRadiusEnabled]);
+    rt::set(self, RT_S("fore_color"), color_to_rgba(a[kForeColor]));
+    rt::set(self, RT_S("back_color"), color_to_rgba(a[kBackColor]));
+    rt::set(self, RT_S("image"), a[kImagePath]);
+    rt::set(self, RT_S("image_align"), a[kImageAlign]);
+    rt::set(self, RT_S("image_enabled"), a[kImageEnabled]);
+    rt::set(self, RT_S("bgImagename"), a[kBgImageName]);
+    rt::set(self, RT_S("border_enabled"), a[kBorderEnabled]);
+    rt::set(self, RT_S("border_size"), py::int_(0));
+    rt::set(self, RT_S("text_font"), a[kTextFont]);
+    rt::set(self, RT_S("text_font_align"), a[kTextFontAlign]);
+    rt::set(self, RT_S("text_size"), a[kTextSize]);
+    rt::set(self, RT_S("read_only"), a[kReadOnly]);
+    rt::set(self, RT_S("width"), a[kWidth]);
+    rt::set(self, RT_S("height"), a[kHeight]);
+    rt::set(self, RT_S("type"), a[kType]);
+    rt::set(self, RT_S("text"), a[kText]);
+    rt::set(self, RT_S("pos_x"), a[kPosX]);
+    rt::set(self, RT_S("pos_y"), a[kPosY]);
+    rt::set(self, RT_S("z_index"), a[kZIndex]);
+    rt::set(self, RT_S("rowCol"), a[kRowCol]);
+    rt::set(self, RT_S("properties"), build_properties(a));
 
     // The sheet gets colours and font size, then border and corners, then the alignment.
-    self.attr("setGeometry")(a["pos_x"], a["pos_y"], a["width"], a["height"]);
-    self.attr("setText")(a["text"]);
-    self.attr("setFont")(self.attr("create_font")());
-    self.attr("update_style")();
-    self.attr("update_border")();
-    self.attr("update_alignment")(self.attr("text_font_align"));
-    qtw::set_translucent(self, a["read_only"]);
+    rt::call_method(self, RT_S("setGeometry"), {a[kPosX], a[kPosY], a[kWidth], a[kHeight]});
+    rt::call_method(self, RT_S("setText"), {a[kText]});
+    rt::call_method(self, RT_S("setFont"), {rt::call_method(self, RT_S("create_font"))});
+    rt::call_method(self, RT_S("update_style"));
+    rt::call_method(self, RT_S("update_border"));
+    rt::call_method(self, RT_S("update_alignment"), {rt::get(self, RT_S("text_font_align"))});
+    qtw::set_translucent(self, a[kReadOnly]);
 }
 
 void init(const rt::Args& a) {
-    py::object self = a["self"];
-    rt::super(self).attr("__init__")(a["parent"]);
+    py::handle self = a[kSelf];
+    rt::call_method(rt::super(self), RT_S("__init__"), {a[kParent]});
     try {
         construct(a, self);
+    } catch (abi::__forced_unwind&) {
+        rt::park_thread();
     } catch (...) {
         // A button that failed half-way must not stay behind in the host's window.
+        PyObject *type, *value, *trace;
+        PyErr_Fetch(&type, &value, &trace);
         try {
-            self.attr("setParent")(py::none());
-            self.attr("deleteLater")();
+            rt::call_method(self, RT_S("setParent"), {py::none()});
+            rt::call_method(self, RT_S("deleteLater"));
         } catch (py::error_already_set&) {
         }
+        PyErr_Restore(type, value, trace);
         throw;
     }
 }
@@ -172,7 +173,7 @@ const qtw::StepTable kFurtherSteps = {
 };
 
 void set_property(py::object self, py::object property_name, py::object value) {
-    qtw::set_property(self, property_name, value, kFurtherSteps);
+    qtw::set_property(self, property_name, value, kFurtherSteps, &kStyles);
 }
 
 py::object get_property(py::object self, py::object property_name) {
@@ -219,7 +220,7 @@ void body(rt::Module& m) {
                       "Print the current styles (CSS) applied to the button.")
               .method("print_properties", {"self"}, print_properties,
                       "Print the structured properties of the button.")
-              .method("update_styles", {"self"}, [](py::object self) { qtw::update_styles(self); })
+              .method("update_styles", {"self"}, [](py::object self) { qtw::update_styles(self, kStyles); })
               .method("set_property", {"self", "property_name", "value"}, set_property, qtw::doc::set_property)
               .method("set_image_visibility", {"self", "enabled"},
                       [](py::object self, py::object enabled) { qtw::set_image_visibility(self, enabled); },

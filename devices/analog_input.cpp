@@ -6,6 +6,10 @@
 
 namespace devices {
 
+namespace {
+rt::Str name_of(const char* text) { return rt::Str{rt::intern(text)}; }
+}  // namespace
+
 void import_converter(rt::Module& m) {
     m.import("board");
     m.import("busio");
@@ -14,25 +18,34 @@ void import_converter(rt::Module& m) {
 }
 
 py::object open_converter() {
-    py::object board = rt::global("board");
-    py::object bus = rt::global("busio").attr("I2C")(board.attr("SCL"), board.attr("SDA"));
-    return rt::global("ADS").attr("ADS1115")(bus);
+    py::object i2c = rt::get(rt::global(RT_S("busio")), RT_S("I2C"));
+    py::object board = rt::global(RT_S("board"));
+    py::object bus = rt::call(i2c, {rt::get(board, RT_S("SCL")), rt::get(board, RT_S("SDA"))});
+    py::object ads1115 = rt::get(rt::global(RT_S("ADS")), RT_S("ADS1115"));
+    return rt::call(ads1115, {bus});
 }
 
-py::object open_input(py::handle converter, py::handle channel) { return rt::global("AnalogIn")(converter, channel); }
+py::object open_input(py::handle converter, py::handle channel) {
+    return rt::call(rt::global(RT_S("AnalogIn")), {converter, channel});
+}
 
 void setup_converter(py::handle self, py::handle channel, const char* voltage_max_attr, const char* input_attr) {
     py::object converter = open_converter();
-    if (voltage_max_attr) self.attr(voltage_max_attr) = py::float_(kVoltageMax);
-    self.attr(input_attr) = open_input(converter, channel);
+    if (voltage_max_attr) rt::set(self, name_of(voltage_max_attr), py::float_(kVoltageMax));
+    rt::set(self, name_of(input_attr), open_input(converter, channel));
 }
 
-py::object read_volts(py::handle self, const char* attr) { return self.attr(attr).attr("voltage"); }
+py::object read_volts(py::handle self, rt::Str attr) { return rt::get(rt::get(self, attr), RT_S("voltage")); }
+
+py::object read_volts(py::handle self, const char* attr) {
+    py::str name(attr);
+    return read_volts(self, rt::Str{name.ptr()});
+}
 
 void add_volts_read(rt::ClassBuilder& cls, const char* method, const char* attr) {
-    std::string input_attr = attr;
+    rt::Str input_attr = name_of(attr);
     cls.method(method, {"self"}, [input_attr](py::object self) {
-        return or_minus_one([&] { return read_volts(self, input_attr.c_str()); });
+        return or_minus_one([&] { return read_volts(self, input_attr); });
     });
 }
 

@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include "runtime/classes.hpp"
+#include "runtime/fast.hpp"
 #include "runtime/module.hpp"
 
 namespace py = pybind11;
@@ -32,6 +33,7 @@ void setup_converter(py::handle self, py::handle channel, const char* voltage_ma
                      const char* input_attr = "chan0");
 
 // self.<attr>.voltage: one conversion, in volts; raises on failure.
+py::object read_volts(py::handle self, rt::Str attr);
 py::object read_volts(py::handle self, const char* attr = "chan0");
 
 // Adds `method()`: the volts of self.<attr>, or -1.

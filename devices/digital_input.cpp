@@ -4,44 +4,56 @@
 
 #include "devices/device.hpp"
 
-using namespace pybind11::literals;
-
 namespace devices {
 
 namespace {
 // Looked up at each call: the host (or a test) may have replaced the library.
-py::object gpio() { return rt::global("GPIO"); }
+py::object gpio() { return rt::global(RT_S("GPIO")); }
+
+// A name given at registration, interned once for the process.
+rt::Str name_of(const char* text) { return rt::Str{rt::intern(text)}; }
 }  // namespace
 
 void import_gpio(rt::Module& m) {
     m.import("RPi.GPIO", "GPIO");
-    m["GPIO"].attr("setmode")(m["GPIO"].attr("BCM"));
+    py::object GPIO = gpio();
+    rt::call_method(GPIO, RT_S("setmode"), {rt::get(GPIO, RT_S("BCM"))});
 }
 
 void setup_input(py::handle self, py::handle pin, py::handle pull, const char* attr) {
     py::object GPIO = gpio();
-    GPIO.attr("setup")(pin, GPIO.attr("IN"), "pull_up_down"_a = pull);
-    self.attr(attr) = pin;
+    py::object setup = rt::get(GPIO, RT_S("setup"));
+    rt::call(setup, {pin, rt::get(GPIO, RT_S("IN")), pull}, RT_KW("pull_up_down"));
+    rt::set(self, name_of(attr), pin);
 }
 
-py::object read_level(py::handle self, const char* attr) { return gpio().attr("input")(self.attr(attr)); }
+py::object read_level(py::handle self, rt::Str attr) {
+    py::object input = rt::get(gpio(), RT_S("input"));
+    return rt::call(input, {rt::get(self, attr)});
+}
+
+py::object read_level(py::handle self, const char* attr) {
+    py::str name(attr);
+    return read_level(self, rt::Str{name.ptr()});
+}
 
 void add_event_listener(rt::ClassBuilder& cls, const char* tag, const char* attr, const char* method) {
-    std::string message = listener_message(tag), pin_attr = attr;
+    std::string message = listener_message(tag);
+    rt::Str pin_attr = name_of(attr);
     cls.method(method, {"self", "edge", "bounce_time", "callback"},
                [message, pin_attr](py::object self, py::object edge, py::object bounce_time, py::object callback) {
                    or_message_line(message, [&] {
-                       py::object pin = self.attr(pin_attr.c_str());
-                       gpio().attr("add_event_detect")(pin, edge, "callback"_a = callback,
-                                                       "bouncetime"_a = bounce_time);
+                       py::object pin = rt::get(self, pin_attr);
+                       py::object detect = rt::get(gpio(), RT_S("add_event_detect"));
+                       rt::call(detect, {pin, edge, callback, bounce_time}, RT_KW("callback", "bouncetime"));
                    });
                });
 }
 
 void add_level_read(rt::ClassBuilder& cls, const char* method, const char* attr) {
-    std::string pin_attr = attr;
+    rt::Str pin_attr = name_of(attr);
     cls.method(method, {"self"}, [pin_attr](py::object self) {
-        return or_minus_one([&] { return read_level(self, pin_attr.c_str()); });
+        return or_minus_one([&] { return read_level(self, pin_attr); });
     });
 }
 

@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 
 #include "runtime/classes.hpp"
+#include "runtime/fast.hpp"
 #include "runtime/module.hpp"
 
 namespace py = pybind11;
@@ -20,6 +21,7 @@ void import_gpio(rt::Module& m);
 void setup_input(py::handle self, py::handle pin, py::handle pull, const char* attr = "pin_number");
 
 // GPIO.input(self.<attr>); raises what the library or the attribute look-up raises.
+py::object read_level(py::handle self, rt::Str attr);
 py::object read_level(py::handle self, const char* attr = "pin_number");
 
 // Adds `method(edge, bounce_time, callback)`: GPIO.add_event_detect(self.<attr>,

@@ -27,7 +27,7 @@ import tkinter  # noqa: E402
 from PyQt5.QtCore import QTimer  # noqa: E402
 from PyQt5.QtWidgets import QApplication, QMainWindow, QWidget  # noqa: E402
 
-DEMOS = ["windows_demo", "button_demo", "sensors_demo"]
+DEMOS = ["windows_demo", "button_demo", "sensors_demo", "outputs_demo", "canvas_demo", "text_demo", "choice_demo", "list_demo", "media_demo"]
 
 
 def screenshot(window_id, path):

@@ -1,78 +1,140 @@
 #include "qt/qt_widget.hpp"
 
+#include "qt/native.hpp"
 #include "runtime/module.hpp"
 #include "runtime/pyops.hpp"
 
 namespace qtw {
 namespace {
 
-py::object group(py::handle properties, const char* key) { return rt::getitem(properties, key); }
+py::object group(py::handle properties, rt::Str key) { return rt::item(properties, key); }
 
-py::object read(py::handle properties, const char* group_key, const char* key) {
-    return rt::getitem(rt::getitem(properties, group_key), key);
+py::object read(py::handle properties, rt::Str group_key, rt::Str key) {
+    return rt::item(rt::item(properties, group_key), key);
 }
 
-py::list path_keys(py::handle property_name) { return property_name.attr("split")("/"); }
+// property_name.split("/")
+py::object path_keys(py::handle property_name) {
+    if (PyUnicode_CheckExact(property_name.ptr())) {
+        PyObject* keys = PyUnicode_Split(property_name.ptr(), RT_S("/").ptr, -1);
+        if (!keys) throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(keys);
+    }
+    return rt::call_method(property_name, RT_S("split"), {RT_S("/")});
+}
+
+// The keys as a list, whatever sequence split() gave.
+py::list key_list(py::handle property_name) {
+    py::object keys = path_keys(property_name);
+    if (PyList_CheckExact(keys.ptr())) return py::reinterpret_steal<py::list>(keys.release());
+    PyObject* list = PySequence_List(keys.ptr());
+    if (!list) throw py::error_already_set();
+    return py::reinterpret_steal<py::list>(list);
+}
 
 bool greater_than_zero(py::handle value) {
+    if (PyLong_CheckExact(value.ptr())) return _PyLong_Sign(value.ptr()) > 0;
     py::int_ zero(0);
     int r = PyObject_RichCompareBool(value.ptr(), zero.ptr(), Py_GT);
     if (r < 0) throw py::error_already_set();
     return r == 1;
 }
 
-}  // namespace
+// ---- The native path ----------------------------------------------------------
 
-py::str cat(std::initializer_list<Piece> pieces) {
-    py::list texts;
-    for (const Piece& p : pieces) texts.append(py::str(p.object));
-    return py::str("").attr("join")(texts);
+// The font settings of the tree when all are of the plain types.
+struct FontValues {
+    QString family;
+    int size;
+    bool bold, italic, underline;
+};
+
+bool plain_font(py::handle properties, FontValues& f) {
+    if (!PyDict_CheckExact(properties.ptr())) return false;
+    PyObject* font = PyDict_GetItemWithError(properties.ptr(), RT_S("textFont").ptr);
+    if (!font || !PyDict_CheckExact(font)) return false;
+    auto value = [&](rt::Str key) -> py::handle {
+        PyObject* v = PyDict_GetItemWithError(font, key.ptr);
+        return v ? py::handle(v) : py::handle(Py_None);
+    };
+    return native::to_qstring(value(RT_S("fontFamily")), f.family) && native::to_int(value(RT_S("fontSize")), f.size) &&
+           native::to_bool(value(RT_S("bold")), f.bold) && native::to_bool(value(RT_S("italic")), f.italic) &&
+           native::to_bool(value(RT_S("underline")), f.underline);
 }
 
-py::object tree(py::handle self) { return self.attr("properties"); }
+QFont make_font(const FontValues& f) {
+    QFont font(f.family, f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+// The widget when update_styles may run natively: its methods are still the
+// shared forms and its font settings are plain values.
+QWidget* native_styles(py::handle self, const StyleSteps& steps, py::handle properties, FontValues& font) {
+    if (!steps.shared_forms) return nullptr;
+    if (!native::ours(self, {RT_S("setStyleSheet"), RT_S("styleSheet"), RT_S("setFont"), RT_S("create_font"),
+                             RT_S("update_style"), RT_S("update_border")}))
+        return nullptr;
+    if (steps.font && !plain_font(properties, font)) return nullptr;
+    if (PyErr_Occurred()) throw py::error_already_set();
+    return native::widget(self);
+}
+
+// Sets the sheet through Qt when the text is a plain one.
+bool set_sheet(QWidget* w, py::handle sheet) {
+    QString text;
+    if (!native::to_qstring(sheet, text)) return false;
+    w->setStyleSheet(text);
+    return true;
+}
+
+bool append_sheet(QWidget* w, py::handle rules) {
+    QString text;
+    if (!native::to_qstring(rules, text)) return false;
+    w->setStyleSheet(w->styleSheet() + text);
+    return true;
+}
+
+}  // namespace
+
+py::object tree(py::handle self) { return rt::get(self, RT_S("properties")); }
 
 // ---- Property tree ------------------------------------------------------
 
 void store_property(py::handle properties, py::handle property_name, py::handle value) {
-    py::list keys = path_keys(property_name);
-    if (keys.size() == 0) throw py::index_error("list index out of range");   // keys[-1] of an empty split
-    const std::size_t last = keys.size() - 1;
+    py::list keys = key_list(property_name);
+    const Py_ssize_t n = PyList_GET_SIZE(keys.ptr());
+    if (n == 0) throw py::index_error("list index out of range");   // keys[-1] of an empty split
     py::object current = py::reinterpret_borrow<py::object>(properties);
-    for (std::size_t i = 0; i < last; ++i) {
-        py::object key = keys[i];
-        if (!rt::contains(current, key)) rt::setitem(current, key, py::dict());
-        current = rt::getitem(current, key);
+    for (Py_ssize_t i = 0; i + 1 < n; ++i) {
+        py::handle key = PyList_GET_ITEM(keys.ptr(), i);
+        if (!rt::contains(current, key)) rt::set_item(current, key, py::dict());
+        current = rt::item(current, key);
     }
-    rt::setitem(current, keys[last], value);
+    rt::set_item(current, PyList_GET_ITEM(keys.ptr(), n - 1), value);
 }
 
 py::object get_property(py::handle properties, py::handle property_name) {
-    py::list keys = path_keys(property_name);
+    py::list keys = key_list(property_name);
     py::object current = py::reinterpret_borrow<py::object>(properties);
     for (py::handle key : keys) {
-        PyObject* next = PyObject_GetItem(current.ptr(), key.ptr());
-        if (!next) {
-            if (!PyErr_ExceptionMatches(PyExc_KeyError)) throw py::error_already_set();
-            // Raised as if from the handler of the lookup's own error: that one becomes the context.
-            PyObject *type, *lookup_error, *trace;
-            PyErr_Fetch(&type, &lookup_error, &trace);
-            PyErr_NormalizeException(&type, &lookup_error, &trace);
-            if (trace) PyException_SetTraceback(lookup_error, trace);
-            Py_XDECREF(type);
-            Py_XDECREF(trace);
-            py::object error;
-            try {
-                error = py::reinterpret_borrow<py::object>(PyExc_KeyError)(
-                    cat({"Property '", property_name, "' not found in properties."}));
-            } catch (...) {
-                Py_XDECREF(lookup_error);
-                throw;
-            }
-            PyException_SetContext(error.ptr(), lookup_error);   // takes the reference
-            PyErr_SetObject(PyExc_KeyError, error.ptr());
+        try {
+            current = rt::item(current, key);
+        } catch (py::error_already_set& e) {
+            if (!e.matches(PyExc_KeyError)) throw;
+            // Raised from the handler of the lookup's own error: that one is the
+            // context, whatever the host was handling when it called.
+            py::object lookup_error = e.value();
+            static const rt::Format kMissing("Property '{}' not found in properties.");
+            py::object error = rt::call(py::handle(PyExc_KeyError), {kMissing({property_name})});
+            PyException_SetContext(error.ptr(), lookup_error.release().ptr());
+            PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(error.ptr()));
+            Py_INCREF(type);
+            PyErr_Restore(type, error.release().ptr(), nullptr);
             throw py::error_already_set();
         }
-        current = py::reinterpret_steal<py::object>(next);
     }
     return current;
 }
@@ -89,31 +151,42 @@ bool run_further_step(const StepTable& table, py::handle self, py::handle proper
     return false;
 }
 
-void set_property(py::handle self, py::handle property_name, py::handle value, const StepTable& table) {
+void set_property(py::handle self, py::handle property_name, py::handle value, const StepTable& table,
+                  const StyleSteps* styles) {
     store_property(tree(self), property_name, value);
-    self.attr("update_styles")();
+    if (styles && native::ours(self, {RT_S("update_styles")}))
+        update_styles(self, *styles);
+    else
+        rt::call_method(self, RT_S("update_styles"));
     run_further_step(table, self, property_name, value);
 }
 
-void step_update_text(py::handle self, py::handle value) { self.attr("update_text")(value); }
+void step_update_text(py::handle self, py::handle value) { rt::call_method(self, RT_S("update_text"), {value}); }
 
-void step_update_alignment(py::handle self, py::handle value) { self.attr("update_alignment")(value); }
+void step_update_alignment(py::handle self, py::handle value) {
+    rt::call_method(self, RT_S("update_alignment"), {value});
+}
 
 void step_fixed_size(py::handle self, py::handle) {
     py::object properties = tree(self);
-    self.attr("setFixedSize")(group(properties, "width"), group(properties, "height"));
+    rt::call_method(self, RT_S("setFixedSize"), {group(properties, RT_S("width")), group(properties, RT_S("height"))});
 }
 
 void step_move(py::handle self, py::handle) {
     py::object properties = tree(self);
-    self.attr("move")(group(properties, "posX"), group(properties, "posY"));
+    rt::call_method(self, RT_S("move"), {group(properties, RT_S("posX")), group(properties, RT_S("posY"))});
 }
 
-void step_z_index(py::handle self, py::handle value) { append_style(self, cat({"z-index: ", value, ";"})); }
+void step_z_index(py::handle self, py::handle value) {
+    static const rt::Format kZ("z-index: {};");
+    append_style(self, kZ({value}));
+}
 
-void step_image_visibility(py::handle self, py::handle value) { self.attr("set_image_visibility")(value); }
+void step_image_visibility(py::handle self, py::handle value) {
+    rt::call_method(self, RT_S("set_image_visibility"), {value});
+}
 
-void step_set_image(py::handle self, py::handle value) { self.attr("set_image")(value); }
+void step_set_image(py::handle self, py::handle value) { rt::call_method(self, RT_S("set_image"), {value}); }
 
 void step_read_only(py::handle self, py::handle value) { set_translucent(self, value); }
 
@@ -121,73 +194,93 @@ void step_read_only(py::handle self, py::handle value) { set_translucent(self, v
 
 py::object create_font(py::handle self) {
     py::object properties = tree(self);
-    py::object font = rt::global("QFont")(read(properties, "textFont", "fontFamily"),
-                                          read(properties, "textFont", "fontSize"));
-    font.attr("setBold")(read(properties, "textFont", "bold"));
-    font.attr("setItalic")(read(properties, "textFont", "italic"));
-    font.attr("setUnderline")(read(properties, "textFont", "underline"));
+    py::object font = rt::call(rt::global(RT_S("QFont")), {read(properties, RT_S("textFont"), RT_S("fontFamily")),
+                                                         read(properties, RT_S("textFont"), RT_S("fontSize"))});
+    rt::call_method(font, RT_S("setBold"), {read(properties, RT_S("textFont"), RT_S("bold"))});
+    rt::call_method(font, RT_S("setItalic"), {read(properties, RT_S("textFont"), RT_S("italic"))});
+    rt::call_method(font, RT_S("setUnderline"), {read(properties, RT_S("textFont"), RT_S("underline"))});
     return font;
 }
 
 py::str colour_rules(py::handle properties) {
-    py::object back = group(properties, "backColor");
-    py::object fore = group(properties, "foreColor");
-    py::object size = read(properties, "textFont", "fontSize");
-    return cat({"background-color: ", back, ";color: ", fore, ";font-size: ", size, "px;"});
+    static const rt::Format kRules("background-color: {};color: {};font-size: {}px;");
+    return kRules({group(properties, RT_S("backColor")), group(properties, RT_S("foreColor")),
+                   read(properties, RT_S("textFont"), RT_S("fontSize"))});
 }
 
-void update_style(py::handle self) { self.attr("setStyleSheet")(colour_rules(tree(self))); }
+void update_style(py::handle self) { rt::call_method(self, RT_S("setStyleSheet"), {colour_rules(tree(self))}); }
 
 py::str border_rules(py::handle border) {
-    if (!rt::truthy(rt::getitem(border, "borderEnabled"))) return py::str("border: none;border-radius: 0px;");
+    if (!rt::truthy(rt::item(border, RT_S("borderEnabled")))) return py::reinterpret_borrow<py::str>(RT_S("border: none;border-radius: 0px;"));
 
-    py::object size = rt::getitem(border, "borderSize");
-    py::str edge = greater_than_zero(size) ? cat({"border: ", size, "px solid ", rt::getitem(border, "borderColor"), ";"})
-                                           : py::str("border: none;");
-    py::object radius = rt::getitem(border, "radius");
-    if (!rt::truthy(rt::getitem(radius, "enabled"))) return cat({edge, "border-radius: 0px;"});
-    return cat({edge,
-                "border-top-left-radius: ", rt::getitem(radius, "topLeft"), "px;",
-                "border-top-right-radius: ", rt::getitem(radius, "topRight"), "px;",
-                "border-bottom-left-radius: ", rt::getitem(radius, "bottomLeft"), "px;",
-                "border-bottom-right-radius: ", rt::getitem(radius, "bottomRight"), "px;"});
+    static const rt::Format kEdge("border: {}px solid {};");
+    static const rt::Format kCorners("{}border-top-left-radius: {}px;border-top-right-radius: {}px;"
+                                     "border-bottom-left-radius: {}px;border-bottom-right-radius: {}px;");
+    py::object size = rt::item(border, RT_S("borderSize"));
+    py::object edge = greater_than_zero(size) ? py::object(kEdge({size, rt::item(border, RT_S("borderColor"))}))
+                                              : py::reinterpret_borrow<py::object>(RT_S("border: none;"));
+    py::object radius = rt::item(border, RT_S("radius"));
+    if (!rt::truthy(rt::item(radius, RT_S("enabled")))) return rt::cat({edge, RT_S("border-radius: 0px;")});
+    return kCorners({edge, rt::item(radius, RT_S("topLeft")), rt::item(radius, RT_S("topRight")),
+                     rt::item(radius, RT_S("bottomLeft")), rt::item(radius, RT_S("bottomRight"))});
 }
 
 void update_border(py::handle self, const char* block_open) {
-    py::str rules = border_rules(group(tree(self), "border"));
-    append_style(self, block_open ? cat({block_open, rules, " } "}) : rules);
+    py::str rules = border_rules(group(tree(self), RT_S("border")));
+    append_style(self, block_open ? rt::cat({block_open, rules, RT_S(" } ")}) : rules);
 }
 
 void update_styles(py::handle self, StyleSteps steps) {
-    self.attr("setStyleSheet")("");
-    if (steps.font) self.attr("setFont")(self.attr("create_font")());
-    self.attr("update_style")();
-    if (steps.border) self.attr("update_border")();
+    py::object properties = tree(self);
+    FontValues font;
+    if (QWidget* w = native_styles(self, steps, properties, font)) {
+        w->setStyleSheet(QString());
+        if (steps.font) w->setFont(make_font(font));
+        py::str colours = colour_rules(tree(self));
+        if (!set_sheet(w, colours)) rt::call_method(self, RT_S("setStyleSheet"), {colours});
+        if (steps.border) {
+            py::str rules = border_rules(group(tree(self), RT_S("border")));
+            if (!append_sheet(w, rules)) append_style(self, rules);
+        }
+        return;
+    }
+    rt::call_method(self, RT_S("setStyleSheet"), {RT_S("")});
+    if (steps.font) rt::call_method(self, RT_S("setFont"), {rt::call_method(self, RT_S("create_font"))});
+    rt::call_method(self, RT_S("update_style"));
+    if (steps.border) rt::call_method(self, RT_S("update_border"));
 }
 
 void append_style(py::handle self, py::handle rules) {
-    self.attr("setStyleSheet")(cat({self.attr("styleSheet")(), rules}));
+    if (native::ours(self, {RT_S("setStyleSheet"), RT_S("styleSheet")}))
+        if (QWidget* w = native::widget(self))
+            if (append_sheet(w, rules)) return;
+    py::object current = rt::call_method(self, RT_S("styleSheet"));
+    rt::call_method(self, RT_S("setStyleSheet"), {rt::cat({current, rules})});
 }
 
 void update_text(py::handle self, py::handle text) {
-    rt::setitem(tree(self), py::str("text"), text);
-    self.attr("setText")(py::str(text));
+    rt::set_item(tree(self), RT_S("text"), text);
+    py::object shown = py::reinterpret_steal<py::object>(rt::checked([&] { return PyObject_Str(text.ptr()); }));
+    rt::call_method(self, RT_S("setText"), {shown});
 }
 
 void set_image(py::handle self, py::handle image_path) {
-    rt::setitem(group(tree(self), "image"), py::str("imageName"), image_path);
-    append_style(self, cat({"background-image: url(", image_path, ");"}));
+    static const rt::Format kUrl("background-image: url({});");
+    rt::set_item(group(tree(self), RT_S("image")), RT_S("imageName"), image_path);
+    append_style(self, kUrl({image_path}));
 }
 
 void set_image_visibility(py::handle self, py::handle enabled) {
+    static const rt::Format kUrl("background-image: url({});");
     if (rt::truthy(enabled))
-        append_style(self, cat({"background-image: url(", read(tree(self), "image", "imageName"), ");"}));
+        append_style(self, kUrl({read(tree(self), RT_S("image"), RT_S("imageName"))}));
     else
-        append_style(self, py::str("background-image: none;"));
+        append_style(self, RT_S("background-image: none;"));
 }
 
 void set_translucent(py::handle self, py::handle read_only) {
-    self.attr("setAttribute")(rt::global("Qt").attr("WA_TranslucentBackground"), !rt::truthy(read_only));
+    py::object attribute = rt::get(rt::global(RT_S("Qt")), RT_S("WA_TranslucentBackground"));
+    rt::call_method(self, RT_S("setAttribute"), {attribute, !rt::truthy(read_only)});
 }
 
 }  // namespace qtw

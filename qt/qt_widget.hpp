@@ -5,7 +5,9 @@
 // Everything here works on the widget object through Python look-ups made at
 // call time (self.properties, self.setStyleSheet, the module's QFont and Qt),
 // and calls the widget's own update_style / update_border / create_font by
-// name, so a widget that overrides one of them gets its own form used.
+// name, so a widget that overrides one of them gets its own form used. Where
+// nothing is overridden and the values are of the plain types, the Qt work is
+// done through Qt's C++ API instead (qt/native.hpp), with the same result.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -13,21 +15,16 @@
 #include <initializer_list>
 #include <vector>
 
+#include "runtime/fast.hpp"
+
 namespace py = pybind11;
 
 namespace qtw {
 
 // ---- Text --------------------------------------------------------------
 
-// One piece of a text: a literal, or an object that goes in as str(object).
-struct Piece {
-    Piece(const char* literal) : object(py::str(literal)) {}
-    Piece(py::handle value) : object(py::reinterpret_borrow<py::object>(value)) {}
-    py::object object;
-};
-
 // "".join(str(p) for p in pieces): style and listing texts take each value's str().
-py::str cat(std::initializer_list<Piece> pieces);
+inline py::str cat(rt::Args_ pieces) { return rt::cat(pieces); }
 
 // ---- Property tree ------------------------------------------------------
 
@@ -59,10 +56,22 @@ using StepTable = std::vector<FurtherStep>;
 // Runs the step of the first entry whose path equals property_name; false when none does.
 bool run_further_step(const StepTable& table, py::handle self, py::handle property_name, py::handle value);
 
+// Which steps a widget's update_styles runs after clearing the sheet.
+struct StyleSteps {
+    bool font = true;     // setFont(self.create_font())
+    bool border = true;   // self.update_border() after self.update_style()
+    // The widget's create_font, update_style and update_border are the shared
+    // forms below: update_styles may then do the Qt work through Qt's C++ API.
+    bool shared_forms = false;
+};
+
 // Store, self.update_styles(), then the further step. Nothing is caught: a value
 // the rebuild or the step cannot use stays stored and its error reaches the host,
-// which repairs the widget by storing a usable value.
-void set_property(py::handle self, py::handle property_name, py::handle value, const StepTable& table);
+// which repairs the widget by storing a usable value. With `styles`, the
+// widget's update_styles is update_styles(self, *styles), run directly while
+// it is not overridden.
+void set_property(py::handle self, py::handle property_name, py::handle value, const StepTable& table,
+                  const StyleSteps* styles = nullptr);
 
 // Steps the widgets' tables use.
 void step_update_text(py::handle self, py::handle value);        // self.update_text(value)
@@ -93,11 +102,6 @@ py::str border_rules(py::handle border);
 // "QLineEdit { ") they are wrapped as block_open + rules + " } ".
 void update_border(py::handle self, const char* block_open = nullptr);
 
-// Which steps a widget's update_styles runs after clearing the sheet.
-struct StyleSteps {
-    bool font = true;     // setFont(self.create_font())
-    bool border = true;   // self.update_border() after self.update_style()
-};
 void update_styles(py::handle self, StyleSteps steps = {});
 
 // Sets the style sheet to the current one followed by `rules`.

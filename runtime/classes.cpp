@@ -39,17 +39,11 @@ struct FunctionObject {
     Function* fn;
 };
 
-thread_local const Function* t_running = nullptr;
-
-// The running method, for super() without arguments.
-class Running {
-public:
-    explicit Running(const Function* fn) : previous_(t_running) { t_running = fn; }
-    ~Running() { t_running = previous_; }
-
-private:
-    const Function* previous_;
-};
+// Each built class with the namespace it was built from.
+std::vector<std::pair<PyObject*, PyObject*>>& built_classes() {
+    static std::vector<std::pair<PyObject*, PyObject*>> classes;
+    return classes;
+}
 
 // The interpreter's TypeError for a call that does not fit. Keyword names are
 // carried as UTF-8 with their lone surrogates, so the text shows them as given.
@@ -113,7 +107,6 @@ PyObject* call_function(PyObject* self, PyObject* const* args, std::size_t nargs
         }
         values = slots;
     }
-    Running running(fn);
     try {
         py::object result = fn->body(Args(&fn->sig.names, values, total));
         return result.release().ptr();
@@ -197,13 +190,16 @@ PyTypeObject* function_type() {
             {Py_tp_members, members},
             {0, nullptr},
         };
-        static PyType_Spec spec = {"compiled_function", sizeof(FunctionObject), 0,
+        static PyType_Spec spec = {"builtins.compiled_function", sizeof(FunctionObject), 0,
                                    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR,
                                    slots};
         PyObject* t = PyType_FromSpec(&spec);
         if (!t) throw py::error_already_set();
-        reinterpret_cast<PyTypeObject*>(t)->tp_new = nullptr;   // made only by the class builder
-        return reinterpret_cast<PyTypeObject*>(t);   // kept for the process
+        auto* type = reinterpret_cast<PyTypeObject*>(t);
+        type->tp_new = nullptr;   // made only by the class builder
+        // 3.8 takes no vectorcall offset from the spec's members.
+        type->tp_vectorcall_offset = offsetof(FunctionObject, vectorcall);
+        return type;   // kept for the process
     }();
     return type;
 }
@@ -261,10 +257,9 @@ ClassBuilder& ClassBuilder::attr(const char* name, py::object value) {
 
 ClassBuilder& ClassBuilder::add_method(const char* name, const std::vector<Param>& params, Body body, const char* doc) {
     py::object fn = make_function(name_ + "." + name, params, std::move(body), doc, module_);
-    // An instance-method wrapper binds the function to the instance, like a def in a class body.
-    PyObject* method = PyInstanceMethod_New(fn.ptr());
-    if (!method) throw py::error_already_set();
-    namespace_[name] = py::reinterpret_steal<py::object>(method);
+    // The function binds to the instance itself, like a def in a class body;
+    // as a method descriptor it is called without a bound-method object.
+    namespace_[name] = fn;
     functions_.push_back(fn);
     return *this;
 }
@@ -272,6 +267,7 @@ ClassBuilder& ClassBuilder::add_method(const char* name, const std::vector<Param
 py::object ClassBuilder::build() {
     py::object meta = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(Py_TYPE(base_.ptr())));
     py::object cls = meta(name_, py::make_tuple(base_), namespace_);
+    built_classes().emplace_back(cls.inc_ref().ptr(), py::dict(namespace_).release().ptr());
     // Each method's __class__: the class itself, kept for the process.
     for (const py::object& fn : functions_) {
         Function* f = of(fn.ptr());
@@ -283,11 +279,41 @@ py::object ClassBuilder::build() {
 
 py::object super(py::handle cls, py::handle self) { return call(builtin(RT_S("super")), {cls, self}); }
 
-py::handle defining_class() {
-    if (!t_running || !t_running->owner) throw std::logic_error("super() outside a compiled method of a built class");
-    return t_running->owner;
+py::handle defining_class(py::handle self) {
+    // The first class of the object's method order that this module built: a
+    // host subclass comes before it, and a module's classes do not derive
+    // from one another.
+    PyObject* mro = Py_TYPE(self.ptr())->tp_mro;
+    const Py_ssize_t n = mro ? PyTuple_GET_SIZE(mro) : 0;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* cls = PyTuple_GET_ITEM(mro, i);
+        for (const auto& built : built_classes())
+            if (built.first == cls) return cls;
+    }
+    throw std::logic_error("super() on an object of no class built here");
 }
 
-py::object super(py::handle self) { return super(defining_class(), self); }
+py::object super(py::handle self) { return super(defining_class(self), self); }
+
+bool as_built(py::handle self, Str name) {
+    PyObject* own = defining_class(self).ptr();
+    PyObject* built_namespace = nullptr;
+    for (const auto& [cls, ns] : built_classes())
+        if (cls == own) built_namespace = ns;
+    if (!built_namespace) return false;
+    PyObject* expected = PyDict_GetItemWithError(built_namespace, name.ptr);
+    if (!expected) {
+        if (PyErr_Occurred()) throw py::error_already_set();
+        expected = _PyType_Lookup(reinterpret_cast<PyTypeObject*>(own)->tp_base, name.ptr);
+    }
+    if (_PyType_Lookup(Py_TYPE(self.ptr()), name.ptr) != expected) return false;
+    // An instance attribute of that name would be found first.
+    PyObject** dict = _PyObject_GetDictPtr(self.ptr());
+    if (dict && *dict) {
+        if (PyDict_GetItemWithError(*dict, name.ptr)) return false;
+        if (PyErr_Occurred()) throw py::error_already_set();
+    }
+    return true;
+}
 
 }  // namespace rt

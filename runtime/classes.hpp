@@ -127,11 +127,17 @@ private:
 // super(cls, self): the next class after `cls` in the object's method order.
 py::object super(py::handle cls, py::handle self);
 
-// super() inside a method, as a class statement has it: the class the running
-// compiled method was defined in (its __class__), whatever its global name is now.
+// super() inside a method, as a class statement has it: the class the method
+// was built into (its __class__), whatever the module's global of that name is now.
 py::object super(py::handle self);
 
-// The class of the compiled method running on this thread.
-py::handle defining_class();
+// The class built here that self is an instance of.
+py::handle defining_class(py::handle self);
+
+// Whether self.<name> still finds what its class was built
+// with (its own method, or the base class's): no subclass or patch of the
+// class overrides it and no instance attribute shadows it. Fast paths that
+// skip a call by name are taken only then.
+bool as_built(py::handle self, Str name);
 
 }  // namespace rt

@@ -14,19 +14,24 @@ static inline PyObject* PyObject_Vectorcall(PyObject* callable, PyObject* const*
     return _PyObject_Vectorcall(callable, args, nargsf, kwnames);
 }
 
-static inline PyInterpreterState* PyInterpreterState_Get(void) { return _PyInterpreterState_Get(); }
+static inline PyInterpreterState* PyInterpreterState_Get(void) { return PyThreadState_Get()->interp; }
+#endif
 
-// args[0] is the object whose method `name` is called with the rest.
-static inline PyObject* PyObject_VectorcallMethod(PyObject* name, PyObject* const* args, size_t nargsf,
-                                                  PyObject* kwnames) {
+#if PY_VERSION_HEX < 0x030a0000
+// Before 3.10 the method call is built from the attribute and a call, so a
+// module built for 3.8 or 3.9 names no function the other lacks.
+#define PyObject_VectorcallMethod rt_PyObject_VectorcallMethod
+static inline PyObject* rt_PyObject_VectorcallMethod(PyObject* name, PyObject* const* args, size_t nargsf,
+                                                     PyObject* kwnames) {
     PyObject* method = PyObject_GetAttr(args[0], name);
     if (!method) return nullptr;
     const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
-    PyObject* result = _PyObject_Vectorcall(method, args + 1, (nargs - 1) | PY_VECTORCALL_ARGUMENTS_OFFSET, kwnames);
+    PyObject* result = PyObject_Vectorcall(method, args + 1, (nargs - 1) | PY_VECTORCALL_ARGUMENTS_OFFSET, kwnames);
     Py_DECREF(method);
     return result;
 }
 #endif
+
 
 namespace rt {
 

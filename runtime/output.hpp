@@ -4,12 +4,12 @@
 
 #include <pybind11/pybind11.h>
 
-#include "runtime/module.hpp"
+#include "runtime/fast.hpp"
 
 namespace rt {
 
-template <typename... T> void print(T&&... items) {
-    builtin("print")(std::forward<T>(items)...);
-}
+inline void print(Args_ items) { call(builtin(RT_S("print")), items); }
+
+template <typename... T> void print(T&&... items) { print({Arg(std::forward<T>(items))...}); }
 
 }  // namespace rt

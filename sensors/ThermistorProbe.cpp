@@ -16,34 +16,66 @@ constexpr const char* kName = RT_STR(DELIVERABLE_NAME);
 const std::string kVoltageMax = devices::private_name(kName, "voltageMax");
 const std::string kChan0 = devices::private_name(kName, "chan0");
 
+rt::Str voltage_max_name() {
+    static const rt::Str name{rt::intern(kVoltageMax.c_str())};
+    return name;
+}
+rt::Str chan0_name() {
+    static const rt::Str name{rt::intern(kChan0.c_str())};
+    return name;
+}
+
+// Constants of the formula, made once.
+struct Constants {
+    py::object fixed_ohms = py::int_(10000), one = py::int_(1);
+    py::object inverse_beta = py::float_(1.0 / 3950), inverse_reference_kelvin = py::float_(1.0 / 298.15);
+    py::object kelvin_offset = py::float_(273.15);
+};
+const Constants& constants() {
+    static const Constants* c = new Constants();   // kept for the process
+    return *c;
+}
+
 void init(py::object self, py::object analog_channel) {
     devices::or_message_line(devices::init_message(MESSAGE_TAG), [&] {
         devices::setup_converter(self, analog_channel, kVoltageMax.c_str(), kChan0.c_str());
     });
 }
 
+py::object number(PyObject* result) { return py::reinterpret_steal<py::object>(rt::checked([&] { return result; })); }
+
 // The arithmetic goes through the interpreter's operators and math.log, so a
 // reading with no solution (division by zero, logarithm of zero or of a
 // negative resistance) raises and the read fails instead of answering inf or nan.
 py::object read_temp_c(py::object self) {
     return devices::or_minus_one([&] {
-        py::int_ fixed_ohms(10000), nominal_ohms(10000), one(1);
-        py::float_ inverse_beta(1.0 / 3950), inverse_reference_kelvin(1.0 / 298.15), kelvin_offset(273.15);
-
+        const Constants& k = constants();
         // Two conversions: the first gives the numerator, the second the denominator.
-        py::object product = devices::read_volts(self, kChan0.c_str()) / self.attr(kVoltageMax.c_str()) * fixed_ohms;
-        py::object difference = one - devices::read_volts(self, kChan0.c_str()) / self.attr(kVoltageMax.c_str());
-        py::object resistance = product / difference;
+        py::object v1 = devices::read_volts(self, chan0_name());
+        py::object max1 = rt::get(self, voltage_max_name());
+        py::object product = number(PyNumber_Multiply(number(PyNumber_TrueDivide(v1.ptr(), max1.ptr())).ptr(),
+                                                      k.fixed_ohms.ptr()));
+        py::object v2 = devices::read_volts(self, chan0_name());
+        py::object max2 = rt::get(self, voltage_max_name());
+        py::object difference =
+            number(PyNumber_Subtract(k.one.ptr(), number(PyNumber_TrueDivide(v2.ptr(), max2.ptr())).ptr()));
+        py::object resistance = number(PyNumber_TrueDivide(product.ptr(), difference.ptr()));
 
-        py::object ln = rt::global("math").attr("log")(resistance / nominal_ohms);
-        py::object kelvin = one / (ln * inverse_beta + inverse_reference_kelvin);
-        return kelvin - kelvin_offset;
+        py::object log = rt::get(rt::global(RT_S("math")), RT_S("log"));
+        py::object ln = rt::call(log, {number(PyNumber_TrueDivide(resistance.ptr(), k.fixed_ohms.ptr()))});
+        py::object scaled = number(PyNumber_Add(number(PyNumber_Multiply(ln.ptr(), k.inverse_beta.ptr())).ptr(),
+                                                k.inverse_reference_kelvin.ptr()));
+        py::object kelvin = number(PyNumber_TrueDivide(k.one.ptr(), scaled.ptr()));
+        return number(PyNumber_Subtract(kelvin.ptr(), k.kelvin_offset.ptr()));
     });
 }
 
 // Whether the input stands above 0 V.
 py::object read_raw_input_signal(py::object self) {
-    return devices::or_minus_one([&] { return py::bool_(devices::read_volts(self, kChan0.c_str()) > py::int_(0)); });
+    return devices::or_minus_one([&] {
+        py::object volts = devices::read_volts(self, chan0_name());
+        return py::bool_(volts > py::int_(0));
+    });
 }
 
 void body(rt::Module& m) {

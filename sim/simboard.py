@@ -505,3 +505,49 @@ def queue_value(number, *counts, ads=None):
         _number(n)
     with _lock:
         _reading(number, ads).queue.extend(("counts", int(n)) for n in counts)
+
+
+# ---------------------------------------------------------------------------
+# Level history of output pins: every level written to a pin as an output,
+# with its board time, so a test can check pulse trains and on times.
+
+LevelChange = collections.namedtuple("LevelChange", "time_ms level")
+LevelChange.__doc__ = """One level written to an output pin, at board time time_ms."""
+
+
+def _history():
+    # Kept on the board object, so reset() starts a fresh history.
+    return _board.__dict__.setdefault("level_history", {})
+
+
+def _record_level(channel, level):
+    """Note a level written to an output pin; caller holds _lock."""
+    _history().setdefault(channel, []).append(LevelChange(clock_ms(), level))
+
+
+def levels(channel):
+    """Every level written to a pin as an output since the last reset, in
+    order: LevelChange(time_ms, level) tuples (board time, 0 or 1). A set-up
+    as an output counts as a write of the level the pin then drives."""
+    _check_channel(channel)
+    with _lock:
+        return list(_history().get(channel, ()))
+
+
+def clear_levels(channel=None):
+    """Forget the level history of one pin, or of every pin."""
+    with _lock:
+        if channel is None:
+            _history().clear()
+        else:
+            _history().pop(channel, None)
+
+
+# Sensors read through their own libraries and the 1-Wire readout folder:
+# their controls live in simsensors and are offered here.
+
+import simsensors as _simsensors  # noqa: E402
+
+CALL_NAMES = CALL_NAMES | _simsensors.CALL_NAMES
+from simsensors import (  # noqa: E402
+    set_reading, queue_reading, sensor_objects, w1_bus, w1_readout)

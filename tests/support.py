@@ -8,7 +8,7 @@ import threading
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-MODULES = ROOT / "build" / "modules"
+MODULES = Path(os.environ.get("TESSAL_MODULES", ROOT / "build" / "modules"))
 SIM = ROOT / "sim"
 
 

@@ -3,6 +3,9 @@ timer turns the converter voltages and toggles the input pins."""
 
 import collections
 import math
+import os
+import tempfile
+import time
 
 from PyQt5.QtCore import Qt, QTimer
 from PyQt5.QtWidgets import QGridLayout, QLabel, QSizePolicy, QVBoxLayout, QWidget
@@ -13,9 +16,20 @@ import RPi.GPIO as GPIO
 import LevelThresholdProbe
 import ObstacleProbe
 import PhotoresistorProbe
+import PulseRateProbe
 import ReedSwitchProbe
+import RotaryEncoderProbe
 import ThermistorProbe
 import VoltageProbe
+
+# Loading the 1-Wire probe asks the kernel for its drivers; on the simulated
+# board the host shows the commands instead of running them.
+_system = os.system
+os.system = lambda command: print("simulated board, not run:", command) or 0
+try:
+    import OneWireThermoProbe
+finally:
+    os.system = _system
 
 PANEL_STYLE = """
 QWidget#panel { background: #1d2731; }
@@ -121,14 +135,120 @@ class SensorPanel(QWidget):
             history.append(value)
 
 
+ENC_CLK, ENC_DT, ENC_SW = 5, 6, 13
+HEART_INPUT = 0         # on a converter of its own; the raw counts are set per converter
+BEAT_MS = 830           # about 72 beats per minute
+CARD_PLAIN = ("<div style='font-size:12px;color:#9fb3c8'>{name}</div>"
+              "<div style='font-size:26px;font-weight:bold;color:{colour}'>{value}</div>"
+              "<div style='font-size:12px;color:#c4ced8'>{detail}</div>"
+              "<div style='font-size:11px;color:#7f93a8;margin-top:10px'>{extra}</div>")
+
+
+class MoreSensorsPanel(QWidget):
+    """The rotary encoder, a 1-Wire probe and the heartbeat sensor."""
+
+    def __init__(self):
+        super().__init__()
+        self.setObjectName("panel")
+        self.setWindowTitle("Demo: encoder, 1-Wire probe and heartbeat")
+        self.setStyleSheet(PANEL_STYLE)
+        self.setGeometry(1000, 60, 600, 240)
+        self.setFixedSize(600, 240)
+
+        self.encoder = RotaryEncoderProbe.RotaryEncoderProbe(ENC_CLK, ENC_DT, ENC_SW, GPIO.PUD_UP)
+        self.turns = []         # the encoder's callables run on the GPIO event thread: they only append
+        self.encoder.add_event_listener_direction(GPIO.RISING, 0, self.turns.append)
+        self.encoder.add_event_listener_button(GPIO.FALLING, 0, self.turns.append)
+
+        # A 1-Wire bus folder laid out in a temporary folder in place of the kernel's.
+        self.w1_folder = tempfile.TemporaryDirectory(prefix="w1-")
+        self.w1 = simboard.w1_bus(self.w1_folder.name)
+        self.w1.add_probe()
+        self.w1.attach(OneWireThermoProbe)
+        self.thermo = OneWireThermoProbe.OneWireThermoProbe(4)
+
+        self.heart = PulseRateProbe.PulseRateProbe(HEART_INPUT)
+        self.heart_converter = simboard.converters()[-1]
+        self.bpm = -1
+
+        layout = QVBoxLayout(self)
+        title = QLabel("Encoder, 1-Wire probe and heartbeat on the simulated board")
+        title.setObjectName("title")
+        layout.addWidget(title)
+        grid = QGridLayout()
+        layout.addLayout(grid, 1)
+        self.cards = []
+        for column in range(3):
+            card = QLabel()
+            card.setObjectName("card")
+            card.setTextFormat(Qt.RichText)
+            card.setWordWrap(True)
+            card.setAlignment(Qt.AlignLeft | Qt.AlignTop)
+            grid.addWidget(card, 0, column)
+            grid.setColumnStretch(column, 1)
+            self.cards.append(card)
+
+        self.tick = 0
+        self.timer = QTimer(self)
+        self.timer.timeout.connect(self.step)
+        self.timer.start(TICK_MS)
+        # The beat detector samples often: the host's calling rate is its sampling rate.
+        self.sampler = QTimer(self)
+        self.sampler.timeout.connect(self.sample_heart)
+        self.sampler.start(20)
+        self.step()
+
+    def sample_heart(self):
+        phase = (time.monotonic() * 1000.0) % BEAT_MS / BEAT_MS
+        counts = 520 + int(180 * math.exp(-((phase - 0.2) / 0.05) ** 2)) - int(40 * math.exp(-((phase - 0.6) / 0.1) ** 2))
+        simboard.set_value(HEART_INPUT, counts, ads=self.heart_converter)
+        bpm = self.heart.read_heartbeat()
+        if bpm != -1:
+            self.bpm = bpm
+
+    def turn(self):
+        # One detent: DT low then a CLK edge turns clockwise, DT high counterclockwise.
+        clockwise = (self.tick // 8) % 2 == 0
+        simboard.set_level(ENC_DT, 0 if clockwise else 1)
+        simboard.set_level(ENC_CLK, 0)
+        simboard.set_level(ENC_CLK, 1)
+
+    def step(self):
+        self.tick += 1
+        if self.tick % 2:
+            self.turn()
+        if self.tick % 40 == 0:
+            simboard.set_level(ENC_SW, 0)       # a press resets the count
+            simboard.set_level(ENC_SW, 1)
+        millidegrees = int(21500 + 2500 * math.sin(self.tick / 15.0))
+        self.w1.set_readout(simboard.w1_readout(millidegrees))
+
+        celsius, fahrenheit = self.thermo.read_temp_c(), self.thermo.read_temp_f()
+        readings = [
+            ("RotaryEncoderProbe · pins 5/6/13", f"count {self.encoder.read_counter()}",
+             "clockwise" if self.encoder.read_direction() is True else "counterclockwise",
+             f"{self.turns.count(ENC_CLK)} turns, {self.turns.count(ENC_SW)} presses seen", "#8be9fd"),
+            ("OneWireThermoProbe · w1_slave", f"{celsius:.3f} °C" if celsius not in (-1, None) else "no reading",
+             f"{fahrenheit:.2f} °F" if fahrenheit not in (-1, None) else "",
+             os.path.basename(os.path.dirname(self.thermo.device_file)), "#ffb86b"),
+            ("PulseRateProbe · raw counts", f"{self.bpm:.0f} BPM" if self.bpm != -1 else "waiting for beats",
+             f"{self.heart.read_raw_input_signal():.3f} V on the input", "sampled every 20 ms", "#ff5555"),
+        ]
+        for card, (name, value, detail, extra, colour) in zip(self.cards, readings):
+            card.setText(CARD_PLAIN.format(name=name, value=value, detail=detail, colour=colour, extra=extra))
+
+
 def build(ctx):
     panel = SensorPanel()
     panel.show()
-    return [panel]
+    more = MoreSensorsPanel()
+    more.show()
+    return [panel, more]
 
 
 def shoot(ctx):
-    (panel,) = kept
+    panel, more = kept
     ctx.app.processEvents()
     panel.grab().save(str(ctx.shots / "sensors_panel.png"))
+    more.grab().save(str(ctx.shots / "more_sensors_panel.png"))
 

@@ -128,6 +128,7 @@ def setup(channel, direction, pull_up_down=None, initial=None):
                     pin.out = pin.level()
                 pin.direction = OUT
                 pin.pull = PUD_OFF
+                simboard._record_level(c, pin.out)
 
 
 @_api("GPIO.input")
@@ -157,6 +158,7 @@ def output(channel, value):
                 raise RuntimeError("The GPIO channel has not been set up as an OUTPUT")
         for c, v in zip(channels, values):
             simboard._board.pins[c].out = int(v)
+            simboard._record_level(c, int(v))
 
 
 @_api("GPIO.add_event_detect")

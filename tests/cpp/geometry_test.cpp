@@ -16,6 +16,10 @@ TEST(Geometry, ParsesSizeAndPosition) {
 }
 
 TEST(Geometry, RefusesTextsThatAreNoGeometry) {
-    for (const char* bad : {"", "1024x768", "widex768+0+0", "1024.5x768+0+0", "-3x4+0+0", "99999999999x1+0+0"})
-        EXPECT_THROW(windows::parse_geometry(bad), std::invalid_argument) << bad;
+    const std::string huge(40000, '1');
+    for (const std::string& bad : {std::string(""), std::string("1024x768"), std::string("widex768+0+0"),
+                                   std::string("1024.5x768+0+0"), std::string("-3x4+0+0"),
+                                   std::string("99999999999x1+0+0"), std::string("1x1+0+0\0", 8), huge + "x1+0+0",
+                                   "1x" + huge + "+0+0", std::string("1x1+") + huge + "+0"})
+        EXPECT_THROW(windows::parse_geometry(bad), std::invalid_argument) << bad.substr(0, 20);
 }

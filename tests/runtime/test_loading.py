@@ -63,7 +63,7 @@ def test_failing_body_names_the_module_in_the_traceback_and_leaves_nothing(pytho
         try:
             import ArrangerControl
         except ImportError as e:
-            print("".join(traceback.format_exception(e)))
+            print("".join(traceback.format_exception(type(e), e, e.__traceback__)))
         print("left:", "ArrangerControl" in sys.modules)
         del sys.modules["tkinter"]
         import ArrangerControl             # loads once the package is there

@@ -48,7 +48,7 @@ def test_each_import_is_a_load_requirement_and_the_module_binds_only_its_imports
                 importlib.import_module(name)
                 refused[blocked] = "loaded"
             except ImportError as e:
-                text = "".join(traceback.format_exception(e))
+                text = "".join(traceback.format_exception(type(e), e, e.__traceback__))
                 refused[blocked] = [name in sys.modules, "init " + name in text]
             finally:
                 if saved is None:
@@ -101,7 +101,7 @@ def test_a_refused_setmode_fails_the_load_of_every_module_that_uses_the_library(
                 importlib.import_module(name)
                 results[name] = "loaded"
             except ValueError as e:
-                text = "".join(traceback.format_exception(e))
+                text = "".join(traceback.format_exception(type(e), e, e.__traceback__))
                 results[name] = [str(e), name in sys.modules, "init " + name in text]
         print(json.dumps(dict(results=results, mode=simboard.mode())))
     """)

@@ -1,0 +1,126 @@
+#include "devices/output.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace devices {
+
+void select_bcm(rt::Module& m) {
+    py::object GPIO = m["GPIO"];
+    rt::call_method(GPIO, RT_S("setmode"), {rt::get(GPIO, RT_S("BCM"))});
+}
+
+bool same(py::handle a, py::handle b) {
+    int r;
+    try {
+        r = PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_EQ);
+    } catch (abi::__forced_unwind&) {
+        rt::park_thread();
+    }
+    if (r < 0) throw py::error_already_set();
+    return r == 1;
+}
+
+void print_line(py::handle message, py::handle error) { rt::call(rt::builtin(RT_S("print")), {message, error}); }
+
+py::str text(const std::string& message) {
+    PyObject* s = PyUnicode_FromStringAndSize(message.data(), Py_ssize_t(message.size()));
+    if (!s) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(s);
+}
+
+void setup_output(py::handle pin, bool initial_low) {
+    py::object GPIO = gpio_library();
+    if (initial_low) {
+        py::object out = rt::get(GPIO, RT_S("OUT")), low = rt::get(GPIO, RT_S("LOW"));
+        rt::call_method(GPIO, RT_S("setup"), {pin, out, low}, RT_KW("initial"));
+    } else {
+        rt::call_method(GPIO, RT_S("setup"), {pin, rt::get(GPIO, RT_S("OUT"))});
+    }
+}
+
+void drive(py::handle pin, py::handle level) { rt::call_method(gpio_library(), RT_S("output"), {pin, level}); }
+
+namespace {
+
+rt::Str pin_attr(int channel) {
+    switch (channel) {
+        case 0: return RT_S("red_pin_number");
+        case 1: return RT_S("green_pin_number");
+        default: return RT_S("blue_pin_number");
+    }
+}
+
+rt::Str state_attr(int channel) {
+    switch (channel) {
+        case 0: return RT_S("red_state");
+        case 1: return RT_S("green_state");
+        default: return RT_S("blue_state");
+    }
+}
+
+const char* const kColour[] = {"red", "green", "blue"};
+const char* const kGenericSwitch[] = {"turn_output_one", "turn_output_two", "turn_output_three"};
+const char* const kGenericGetter[] = {"is_output_one_on", "is_output_two_on", "is_output_three_on"};
+const char* const kLedSwitch[] = {"turn_red_led", "turn_green_led", "turn_blue_led"};
+const char* const kLedGetter[] = {"is_red_on", "is_green_on", "is_blue_on"};
+const char* const kPinParam[] = {"red_pin_number", "green_pin_number", "blue_pin_number"};
+
+// The level a switch drives for `state`: HIGH when state == GPIO.HIGH, else LOW.
+py::object level_for(py::handle GPIO, py::handle state) {
+    py::object high = rt::get(GPIO, RT_S("HIGH"));
+    if (same(state, high)) return high;
+    return rt::get(GPIO, RT_S("LOW"));
+}
+
+}  // namespace
+
+void add_switch_operations(rt::ClassBuilder& cls, const SwitchNames& names) {
+    const int channels = names.channels;
+    auto init_line = std::make_shared<py::object>(text(init_message(names.tag)));
+
+    std::vector<rt::Param> params{"self"};
+    for (int c = 0; c < channels; ++c) params.emplace_back(kPinParam[c]);
+    // Pins and states are stored before any library call, so a failed set-up
+    // still leaves every attribute; channels after a refused pin stay untouched.
+    auto init = [channels, init_line](const rt::Args& a) {
+        py::handle self = a[0];
+        or_line([&] { return *init_line; }, [&] {
+            for (int c = 0; c < channels; ++c) rt::set(self, pin_attr(c), a[c + 1]);
+            for (int c = 0; c < channels; ++c) rt::set(self, state_attr(c), Py_False);
+            for (int c = 0; c < channels; ++c) setup_output(a[c + 1], true);
+        });
+    };
+    switch (channels) {
+        case 1: cls.method("__init__", {"self", kPinParam[0]}, init); break;
+        case 2: cls.method("__init__", {"self", kPinParam[0], kPinParam[1]}, init); break;
+        default: cls.method("__init__", {"self", kPinParam[0], kPinParam[1], kPinParam[2]}, init); break;
+    }
+
+    for (int c = 0; c < channels; ++c) {
+        // The host's value goes into the message through str(), never as a format.
+        auto line = std::make_shared<rt::Format>(
+            (std::string("Error while turning ") + kColour[c] + " led {} " + names.tag).c_str());
+        cls.method(names.led ? kLedSwitch[c] : kGenericSwitch[c], {"self", "state"},
+                   [c, line](py::object self, py::object state) {
+                       or_line([&] { return (*line)({state}); }, [&] {
+                           py::object pin = rt::get(self, pin_attr(c));
+                           py::object GPIO = gpio_library();
+                           py::object level = level_for(GPIO, state);
+                           rt::call_method(GPIO, RT_S("output"), {pin, level});
+                           rt::set(self, state_attr(c), state);
+                       });
+                   });
+    }
+    for (int c = 0; c < channels; ++c) {
+        // On only when the last switch drove the pin high: the state compared as
+        // the switch compared it.
+        cls.method(names.led ? kLedGetter[c] : kGenericGetter[c], {"self"}, [c](py::object self) {
+            py::object state = rt::get(self, state_attr(c));
+            return py::bool_(same(state, rt::get(gpio_library(), RT_S("HIGH"))));
+        });
+    }
+}
+
+}  // namespace devices

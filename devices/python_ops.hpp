@@ -1,0 +1,106 @@
+// Python's own operators and the print call, for device code that reads like
+// the Python it stands in for. Each step that may run Python code goes through
+// rt::checked, so a thread ended at interpreter exit (the GPIO event thread
+// running a handler) stops where it stands instead of unwinding our frames.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include "runtime/fast.hpp"
+
+namespace py = pybind11;
+
+namespace devices {
+namespace op {
+
+inline py::object steal(PyObject* o) { return py::reinterpret_steal<py::object>(o); }
+
+inline py::object add(py::handle a, py::handle b) { return steal(rt::checked([&] { return PyNumber_Add(a.ptr(), b.ptr()); })); }
+inline py::object sub(py::handle a, py::handle b) {
+    return steal(rt::checked([&] { return PyNumber_Subtract(a.ptr(), b.ptr()); }));
+}
+inline py::object mul(py::handle a, py::handle b) {
+    return steal(rt::checked([&] { return PyNumber_Multiply(a.ptr(), b.ptr()); }));
+}
+// a / b
+inline py::object div(py::handle a, py::handle b) {
+    return steal(rt::checked([&] { return PyNumber_TrueDivide(a.ptr(), b.ptr()); }));
+}
+// float(o)
+inline py::object to_float(py::handle o) { return steal(rt::checked([&] { return PyNumber_Float(o.ptr()); })); }
+// int(o)
+inline py::object to_int(py::handle o) { return steal(rt::checked([&] { return PyNumber_Long(o.ptr()); })); }
+
+// bool(o)
+bool truth(py::handle o);
+
+// `a <op> b` used as a condition, as an if statement tests it: the comparison
+// is made (no identity shortcut), then its result's truth.
+bool compare(py::handle a, py::handle b, int op);
+inline bool lt(py::handle a, py::handle b) { return compare(a, b, Py_LT); }
+inline bool gt(py::handle a, py::handle b) { return compare(a, b, Py_GT); }
+inline bool eq(py::handle a, py::handle b) { return compare(a, b, Py_EQ); }
+inline bool ne(py::handle a, py::handle b) { return compare(a, b, Py_NE); }
+
+// o[key]
+inline py::object item(py::handle o, py::handle key) {
+    return steal(rt::checked([&] { return PyObject_GetItem(o.ptr(), key.ptr()); }));
+}
+// o[index] for a C index
+py::object at(py::handle o, long index);
+// o[start:] and o[-n:]
+py::object from(py::handle o, py::handle start);
+// o[index] = value
+void set_at(py::handle o, long index, py::handle value);
+
+// A number made once for the process (small constants of the algorithms).
+PyObject* constant(long value);
+PyObject* constant(double value);
+#define DEV_INT(v) (py::handle([]() -> PyObject* { static PyObject* const c = ::devices::op::constant(long(v)); return c; }()))
+#define DEV_FLOAT(v) (py::handle([]() -> PyObject* { static PyObject* const c = ::devices::op::constant(double(v)); return c; }()))
+
+// The attributes of a device object inside one compiled method. An object of
+// exactly the class the method was built into has no host descriptor or
+// __getattr__ between it and its instance dict, so its attributes are read and
+// written in that dict directly; any other object (a host subclass) goes
+// through the interpreter's attribute protocol. A name missing from the dict
+// is looked up the ordinary way, which gives the interpreter's own error.
+class Fields {
+public:
+    explicit Fields(py::handle self);
+    py::object get(rt::Str name) const {
+        if (dict_) {
+            if (PyObject* v = PyDict_GetItemWithError(dict_.ptr(), name.ptr)) return py::reinterpret_borrow<py::object>(v);
+            if (PyErr_Occurred()) throw py::error_already_set();
+        }
+        return rt::get(self_, name);
+    }
+    void set(rt::Str name, py::handle value) const {
+        if (dict_) {
+            int r;
+            try {
+                r = PyDict_SetItem(dict_.ptr(), name.ptr, value.ptr());   // the old value's release may run Python code
+            } catch (abi::__forced_unwind&) {
+                rt::park_thread();
+            }
+            if (r < 0) throw py::error_already_set();
+            return;
+        }
+        rt::set(self_, name, value);
+    }
+    // self.name(*args), the attribute called as it is (an instance attribute holds a plain callable).
+    py::object call(rt::Str name, rt::Args_ args) const {
+        if (dict_) return rt::call(get(name), args);
+        return rt::call_method(self_, name, args);
+    }
+
+private:
+    py::handle self_;
+    py::object dict_;   // null: the ordinary attribute protocol
+};
+
+// print(*items) through the interpreter's print, as looked up now.
+void print(rt::Args_ items);
+
+}  // namespace op
+}  // namespace devices

@@ -1,0 +1,29 @@
+// A three-channel GPIO output module. The RGB LED module is this same driver
+// under LED-named operations (LED_OPERATIONS).
+#include "runtime/deliverable.hpp"
+#include "devices/digital_input.hpp"
+#include "devices/output.hpp"
+
+namespace {
+
+constexpr const char* kName = RT_STR(DELIVERABLE_NAME);
+
+#ifdef LED_OPERATIONS
+constexpr bool kLed = true;
+#else
+constexpr bool kLed = false;
+#endif
+
+void body(rt::Module& m) {
+    m.from_import("tessal.shared", {"utils"});
+    m.import("glob");
+    devices::import_gpio(m);
+
+    rt::ClassBuilder cls(m.name(), kName, rt::builtin("object"));
+    devices::add_switch_operations(cls, {MESSAGE_TAG, 3, kLed});
+    m.set(kName, cls.build());
+}
+
+}  // namespace
+
+DELIVERABLE(DELIVERABLE_NAME, body)

@@ -1,0 +1,104 @@
+"""The stacking operation: re-stack the container's children by vertical
+position, then move below the widget every sibling with a greater zIndex."""
+import tkinter
+
+import pytest
+
+import SliderControl
+import SpinnerControl
+import SwatchControl
+
+
+def stacking(parent):
+    """Children bottom to top (Tk lists them in stacking order)."""
+    return parent.winfo_children()
+
+
+def sibling(parent, kind, y, z=None):
+    w = kind(parent, width=20, height=10)
+    w.place(x=0, y=y)
+    if z is not None:
+        w.zIndex = z
+    return w
+
+
+def swatch(parent, y, z):
+    s = SwatchControl.SwatchControl(parent, "s", "#ff0000", "t", z)
+    s.place(x=30, y=y, width=20, height=10)
+    return s
+
+
+@pytest.mark.parametrize("kind_a, kind_c", [
+    (tkinter.Frame, tkinter.Canvas), (tkinter.Canvas, tkinter.Canvas), (tkinter.Canvas, tkinter.Frame)])
+@pytest.mark.parametrize("own, expected", [(1, "CAS"), (9, "CSA"), (5, "CSA"), (4, "CAS"), (7, "CSA")])
+def test_siblings_with_greater_value_go_directly_below(container, kind_a, kind_c, own, expected):
+    a = sibling(container, kind_a, 10, 5)
+    c = sibling(container, kind_c, 100, 7)
+    s = swatch(container, 50, own)
+    names = {str(a): "A", str(s): "S", str(c): "C"}
+    container.update()
+    s.set_zindex()
+    assert "".join(names[str(w)] for w in stacking(container)) == expected
+
+
+def test_children_without_value_and_same_height(container):
+    s = swatch(container, 50, 0)
+    plain_frame = sibling(container, tkinter.Frame, 50)        # listed after s, same height
+    plain_canvas = sibling(container, tkinter.Canvas, 0)
+    container.update()
+    s.set_zindex()
+    assert stacking(container) == [plain_frame, s, plain_canvas]
+    s.zIndex = -100                                              # no value: never moved below
+    s.set_zindex()
+    assert stacking(container) == [s, plain_frame, plain_canvas]
+
+
+def test_only_child_is_lowered(tk_window):
+    host = tkinter.Frame(tk_window)
+    host.place(x=0, y=0, width=100, height=100)
+    s = swatch(host, 5, 1)
+    s.set_zindex()
+    assert stacking(host) == [s]
+
+
+def test_slider_canvas_stacks_among_its_container_children(container):
+    s = SliderControl.SliderControl(container, "s", "#ffffff", "#000000", None, 200, 30, "t", 0, 0, 0, 10, 1, 3)
+    low_value = sibling(container, tkinter.Canvas, 100, 2)
+    high_value = sibling(container, tkinter.Canvas, 200, 4)
+    container.update()
+    s.set_zindex()
+    assert stacking(container) == [low_value, high_value, s]
+
+
+def test_spinner_place_stacks_its_canvas(container, loaders):
+    one = SpinnerControl.SpinnerControl(container, "a", None, "t", 0, 0, 60, 60, "Ring", 1)
+    two = SpinnerControl.SpinnerControl(container, "b", None, "t", 0, 100, 60, 60, "Circle", 2)
+    loaders += [one.loader, two.loader]
+    container.update()
+    one.place(x=10, y=200)          # now the lowest by position; two still goes below it
+    container.update()
+    assert one.loader.place_info()["y"] == "200"
+    assert stacking(container) == [two.loader, one.loader]
+    one.set_property("zIndex", 3)
+    two.place(y=300)
+    container.update()
+    assert stacking(container) == [one.loader, two.loader]
+
+
+def test_failures(container):
+    class NotAWidget:
+        zIndex = 1
+    with pytest.raises(AttributeError, match="winfo_parent"):
+        SwatchControl.SwatchControl.set_zindex(NotAWidget())
+
+    s = swatch(container, 50, 1)
+    a = sibling(container, tkinter.Frame, 10, 5)
+    c = sibling(container, tkinter.Frame, 100, "high")
+    container.update()
+    with pytest.raises(TypeError):
+        s.set_zindex()
+    assert stacking(container) == [c, s, a]      # the lowering by position stays
+    del s.zIndex
+    c.zIndex = 2
+    with pytest.raises(AttributeError, match="zIndex"):
+        s.set_zindex()

@@ -1,0 +1,85 @@
+"""Modules built for another interpreter: the target 3.8 build loads what
+3.8 has packages for, and a version mismatch warns and loads on."""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+
+import pytest
+
+from support import ROOT, SIM
+
+PY38 = glob.glob(os.path.expanduser("~/.pyenv/versions/3.8*/bin/python3.8"))
+PY39 = glob.glob(os.path.expanduser("~/.pyenv/versions/3.9*/bin/python3.9"))
+BUILD38 = ROOT / "build" / "py38" / "modules"
+BUILD39 = ROOT / "build" / "py39" / "modules"
+# What 3.8 lacks here: Debian's binding packages exist for its own 3.11 only.
+MISSING_FOR_38 = ("PyQt5", "PIL", "matplotlib", "tkcalendar", "av")
+
+
+def run(python, code, path):
+    env = dict(os.environ, PYTHONPATH=f"{path}:{SIM}", QT_QPA_PLATFORM="offscreen")
+    return subprocess.run([python, "-c", code], capture_output=True, text=True, env=env, timeout=120)
+
+
+def modules_38():
+    return sorted(os.path.basename(p).split(".")[0] for p in glob.glob(str(BUILD38 / "*.so")))
+
+
+@pytest.mark.skipif(not PY38 or not BUILD38.is_dir(), reason="no CPython 3.8 build here")
+@pytest.mark.parametrize("name", modules_38())
+def test_every_module_built_for_38_loads_or_names_the_package_38_lacks(name):
+    code = f"""
+import traceback
+try:
+    import {name}
+    print("loaded")
+except ImportError as e:
+    print("missing", e.name)
+"""
+    result = run(PY38[0], code, BUILD38)
+    assert result.returncode == 0, result.stderr
+    words = result.stdout.split()
+    assert words[0] == "loaded" or words[1].split(".")[0] in MISSING_FOR_38, result.stdout
+
+
+def copy_as_plain_extension(built, name, tmp_path):
+    """The module under the plain .so suffix that every interpreter accepts."""
+    source = glob.glob(str(built / f"{name}.*.so"))[0]
+    shutil.copy(source, tmp_path / f"{name}.so")
+    return tmp_path
+
+
+def test_a_module_built_for_the_target_warns_and_loads_on_a_newer_interpreter(tmp_path):
+    built, runner, compiled, running = BUILD38, PY39, "3.8", "3.9"
+    if not runner or not built.is_dir():
+        pytest.skip("interpreter or build missing here")
+    path = copy_as_plain_extension(built, "ZoneControl", tmp_path)
+    code = """
+import warnings
+with warnings.catch_warnings(record=True) as caught:
+    warnings.simplefilter("always")
+    import ZoneControl
+print(ZoneControl.ZoneControl.__name__)
+for w in caught:
+    print(w.category.__name__, w.message)
+"""
+    result = run(runner[0], code, path)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines() == [
+        "ZoneControl",
+        f"RuntimeWarning compiletime version {compiled} of module 'ZoneControl' does not match runtime version {running}",
+    ]
+
+
+def test_a_module_built_for_a_newer_interpreter_is_refused_cleanly_by_an_older_one(tmp_path):
+    # A newer interpreter's module names C functions the older one lacks: the
+    # loader refuses it with an ImportError, before the module runs.
+    if not PY38 or not BUILD39.is_dir():
+        pytest.skip("interpreter or build missing here")
+    path = copy_as_plain_extension(BUILD39, "ZoneControl", tmp_path)
+    result = run(PY38[0], "import ZoneControl", path)
+    assert result.returncode == 1
+    assert "ImportError" in result.stderr and "undefined symbol" in result.stderr

@@ -1,0 +1,307 @@
+"""The interval timer: its attributes and accessors, one-shot and loop timing,
+stop() during either wait, refused and disabled starts, callback errors on
+the worker, restarts, and that the host's thread runs freely while a worker
+waits. Timings are checked with generous margins."""
+
+import contextlib
+import threading
+import time
+
+import pytest
+
+import IntervalTicker as module
+
+Ticker = module.IntervalTicker
+REFUSAL = "You can't start a thread that is already running\n"
+
+
+class Calls:
+    """A callback that notes when and on which thread it ran."""
+
+    def __init__(self, also=None):
+        self.times = []
+        self.threads = []
+        self.also = also
+        self.event = threading.Event()
+
+    def __call__(self):
+        self.times.append(time.monotonic())
+        self.threads.append(threading.current_thread())
+        self.event.set()
+        if self.also:
+            self.also()
+
+
+def finish(ticker, timeout=5.0):
+    ticker.timer.join(timeout)
+    assert not ticker.timer.is_alive()
+
+
+@contextlib.contextmanager
+def excepthook():
+    """Errors that escaped a worker, as threading.excepthook got them. Set in
+    the test's body: pytest puts a hook of its own in place around each test."""
+    seen = []
+    saved = threading.excepthook
+    threading.excepthook = lambda args: seen.append((args.exc_type, args.thread))
+    try:
+        yield seen
+    finally:
+        threading.excepthook = saved
+
+
+def test_attributes_accessors_and_class_layout():
+    callback = print
+    ticker = Ticker(1500, 1, callback)
+    assert vars(ticker) == {"timer": None, "interval_sec": 1.5, "is_enabled": True, "is_stop": True,
+                            "is_first": True, "is_on_loop": 1, "callback": callback}
+    assert list(vars(ticker)) == ["timer", "interval_sec", "is_enabled", "is_stop", "is_first", "is_on_loop",
+                                  "callback"]
+    assert type(ticker.interval_sec) is float and Ticker(2.5, False, print).interval_sec == 0.0025
+    assert ticker.get_is_loop() == 1 and type(ticker.get_is_loop()) is int
+    assert ticker.set_is_loop("") is None and ticker.is_on_loop == "" and ticker.get_is_loop() == ""
+    assert ticker.set_is_enabled(0) is None and ticker.get_is_enabled() == 0 and ticker.is_enabled == 0
+    assert Ticker.__bases__ == (object,) and Ticker.__module__ == "IntervalTicker"
+    assert [k for k in vars(Ticker) if not k.startswith("__")] == [
+        "run", "get_is_loop", "set_is_loop", "get_is_enabled", "set_is_enabled", "start", "stop"]
+    assert [k for k in vars(module) if not k.startswith("__")] == ["sleep", "time", "Thread", "IntervalTicker"]
+    assert module.sleep is time.sleep and module.time is time.time and module.Thread is threading.Thread
+
+
+@pytest.mark.parametrize("interval", ["1000", None, [1]])
+def test_an_interval_that_cannot_be_divided_raises_the_division_error(interval):
+    with pytest.raises(TypeError, match="unsupported operand type"):
+        Ticker(interval, False, print)
+    with pytest.raises(TypeError):
+        Ticker(1000, False)
+    with pytest.raises(TypeError):
+        Ticker(1000, False, print, 1)
+
+
+def test_one_shot_fires_once_after_its_interval_on_a_worker_thread(capsys):
+    calls = Calls()
+    ticker = Ticker(300, False, calls)
+    started = time.monotonic()
+    assert ticker.start() is None
+    assert isinstance(ticker.timer, threading.Thread) and ticker.timer.daemon is False
+    finish(ticker)
+    assert len(calls.times) == 1 and 0.28 <= calls.times[0] - started < 1.5
+    assert calls.threads == [ticker.timer] and ticker.timer is not threading.current_thread()
+    assert ticker.is_stop is False and capsys.readouterr().out == ""
+
+
+@pytest.mark.parametrize("interval", [0, -250, float("nan")])
+def test_one_shot_without_a_positive_interval_fires_at_once(interval):
+    calls = Calls()
+    ticker = Ticker(interval, False, calls)
+    started = time.monotonic()
+    ticker.start()
+    finish(ticker)
+    assert len(calls.times) == 1 and calls.times[0] - started < 0.5
+
+
+def test_loop_calls_at_once_then_every_interval_and_stop_ends_it_with_a_blank_line(capsys):
+    calls = Calls()
+    ticker = Ticker(100, True, calls)
+    ticker.start()
+    time.sleep(0.55)
+    ticker.stop()
+    stopped = time.monotonic()
+    finish(ticker)
+    assert time.monotonic() - stopped < 0.5          # the wait in progress ends at the stop
+    gaps = [b - a for a, b in zip(calls.times, calls.times[1:])]
+    assert 3 <= len(calls.times) <= 7 and all(0.09 <= g < 0.5 for g in gaps), gaps
+    assert set(calls.threads) == {ticker.timer}
+    assert capsys.readouterr().out == "\n"
+
+
+def test_a_long_loop_interval_is_waited_and_stop_interrupts_it(capsys):
+    calls = Calls()
+    ticker = Ticker(5000, True, calls)
+    started = time.monotonic()
+    ticker.start()
+    assert calls.event.wait(2) and calls.times[0] - started < 0.5      # the first call comes at once
+    time.sleep(0.4)
+    assert len(calls.times) == 1                                      # not every 0.2 s
+    ticker.stop()
+    finish(ticker, timeout=1.0)
+    assert len(calls.times) == 1 and capsys.readouterr().out == "\n"
+
+
+def test_a_new_interval_takes_effect_from_the_next_wait():
+    calls = Calls()
+    ticker = Ticker(50, True, calls)
+    calls.also = lambda: setattr(ticker, "interval_sec", 30) if len(calls.times) == 3 else None
+    ticker.start()
+    time.sleep(0.6)
+    assert len(calls.times) == 3
+    ticker.stop()
+    finish(ticker, timeout=1.0)
+
+
+def test_stop_during_a_one_shot_wait_cancels_the_call_and_ends_the_worker(capsys):
+    calls = Calls()
+    ticker = Ticker(5000, False, calls)
+    ticker.start()
+    time.sleep(0.1)
+    assert ticker.stop() is None
+    stopped = time.monotonic()
+    finish(ticker, timeout=1.0)
+    assert time.monotonic() - stopped < 0.5
+    assert calls.times == [] and capsys.readouterr().out == ""
+
+    # Started again, it waits its whole interval and fires once.
+    ticker.interval_sec = 0.2
+    started = time.monotonic()
+    ticker.start()
+    finish(ticker)
+    assert len(calls.times) == 1 and calls.times[0] - started >= 0.19
+
+
+def test_stop_right_after_start_cancels_a_one_shot():
+    calls = Calls()
+    ticker = Ticker(200, False, calls)
+    ticker.start()
+    ticker.stop()
+    finish(ticker)
+    assert calls.times == []
+
+
+def test_a_direct_run_works_on_the_callers_thread(capsys):
+    calls = Calls()
+    Ticker(100, False, calls).run()                  # a fresh timer still calls once, at once
+    assert calls.threads == [threading.current_thread()]
+    Ticker(100, True, calls).run()                   # a stopped loop calls nothing and closes its line
+    assert len(calls.times) == 1 and capsys.readouterr().out == "\n"
+
+
+def test_start_twice_is_refused_while_the_worker_lives(capsys):
+    calls = Calls()
+    ticker = Ticker(50, True, calls)
+    ticker.start()
+    first = ticker.timer
+    assert ticker.start() is None
+    assert capsys.readouterr().out == REFUSAL and ticker.timer is first and ticker.is_stop is False
+    ticker.stop()
+    finish(ticker)
+    assert set(calls.threads) == {first}
+
+
+def test_start_after_stop_is_refused_while_the_old_worker_finishes_its_call(capsys):
+    release = threading.Event()
+    calls = Calls(also=lambda: release.wait(5))
+    ticker = Ticker(50, True, calls)
+    ticker.start()
+    assert calls.event.wait(2)
+    ticker.stop()
+    ticker.start()
+    assert capsys.readouterr().out == REFUSAL
+    release.set()
+    finish(ticker)
+    time.sleep(0.2)
+    assert len(calls.times) == 1 and capsys.readouterr().out == "\n"
+
+    calls.also = None
+    ticker.start()                                   # a fresh worker once the old one ended
+    assert ticker.timer.is_alive()
+    ticker.stop()
+    finish(ticker)
+    assert len(calls.times) == 2
+
+
+def test_a_disabled_timer_starts_nothing_and_disabling_does_not_stop_a_worker(capsys):
+    calls = Calls()
+    ticker = Ticker(0, False, calls)
+    ticker.set_is_enabled(False)
+    ticker.start()
+    assert ticker.timer is None and ticker.is_stop is True and capsys.readouterr().out == ""
+
+    loop = Ticker(50, True, calls)
+    loop.start()
+    loop.set_is_enabled(False)
+    time.sleep(0.3)
+    assert loop.timer.is_alive() and len(calls.times) >= 3
+    loop.stop()
+    finish(loop)
+
+
+def test_the_mode_is_read_once_per_run():
+    calls = Calls()
+    ticker = Ticker(300, False, calls)
+    ticker.start()
+    ticker.set_is_loop(True)
+    finish(ticker)
+    assert len(calls.times) == 1
+    ticker.interval_sec = 0.05
+    ticker.start()                                   # now a loop
+    time.sleep(0.3)
+    ticker.stop()
+    finish(ticker)
+    assert len(calls.times) >= 4
+
+
+def test_a_raising_callback_ends_the_worker_and_reaches_the_excepthook(capsys):
+    calls = Calls(also=lambda: 1 / 0)
+    ticker = Ticker(20, True, calls)
+    with excepthook() as hook:
+        ticker.start()
+        finish(ticker)
+        time.sleep(0.1)
+        assert len(calls.times) == 1 and hook == [(ZeroDivisionError, ticker.timer)]
+        assert ticker.is_stop is False and capsys.readouterr().out == ""
+
+        calls.also = None
+        ticker.callback = 42                         # not callable: the same way out
+        ticker.start()
+        finish(ticker)
+        assert hook[-1][0] is TypeError
+
+    ticker.callback = calls
+    ticker.start()
+    assert calls.event.wait(2) and ticker.timer.is_alive()
+    ticker.stop()
+    finish(ticker)
+
+
+def test_the_callback_may_start_and_stop_its_own_timer(capsys):
+    holder = []
+    refused = []
+
+    def from_worker():
+        holder[0].start()                            # its own worker is alive: refused
+        refused.append(True)
+        holder[0].stop()
+
+    calls = Calls(also=from_worker)
+    ticker = Ticker(5000, True, calls)
+    holder.append(ticker)
+    ticker.start()
+    finish(ticker, timeout=1.0)                      # stop() from the callback ends the loop at once
+    assert len(calls.times) == 1 and refused == [True]
+    assert capsys.readouterr().out == REFUSAL + "\n"
+
+
+def test_the_host_thread_runs_freely_and_the_worker_does_not_poll_while_it_waits():
+    calls = Calls()
+    ticker = Ticker(600, False, calls)
+    cpu = time.process_time()
+    ticker.start()
+    ticks = 0
+    until = time.monotonic() + 0.4
+    while time.monotonic() < until:                  # Python code on the host thread, sleeping between
+        ticks += 1
+        time.sleep(0.01)
+    assert ticks >= 20 and calls.times == []
+    finish(ticker)
+    assert time.process_time() - cpu < 0.25           # a polling wait would burn the whole 0.6 s
+    assert len(calls.times) == 1
+
+
+def test_a_worker_started_from_a_daemon_thread_is_a_daemon():
+    calls = Calls()
+    ticker = Ticker(20, False, calls)
+    starter = threading.Thread(target=ticker.start, daemon=True)
+    starter.start()
+    starter.join()
+    assert ticker.timer.daemon is True
+    finish(ticker)
