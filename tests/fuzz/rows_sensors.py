@@ -6,11 +6,6 @@ import time
 from fuzz_rows import Op, Row
 
 PIN, CHANNEL = 17, 0
-
-# Known open: a callback or host thread killed by the finalizing interpreter inside a read (GPIO.input
-# reached through pybind11's call operator in devices::read_level) unwinds pybind11 temporaries
-# without the GIL: SIGSEGV at exit.
-EXIT_UNWIND = "exit crash: forced unwind of a read at interpreter exit drops pybind11 temporaries without the GIL"
 PUD_OFF, RISING, FALLING, BOTH = 20, 31, 32, 33      # the GPIO library's constants
 
 
@@ -92,7 +87,7 @@ def digital(name, tag, extra_reads=()):
                ctor_args=lambda env: [("pin_number", PIN), ("pull_up_down", PUD_OFF)],
                ops=[listener_op()] + [read_op(r) for r in reads],
                check=check_level("read_raw_input_signal"),
-               exit_run=lambda env, module: start(env, module, name), exit_xfail=EXIT_UNWIND)
+               exit_run=lambda env, module: start(env, module, name))
 
 
 def limit_pin(name, tag, volt_reads):
@@ -102,7 +97,7 @@ def limit_pin(name, tag, volt_reads):
                ctor_args=lambda env: [("pin_number", PIN), ("pull_up_down", PUD_OFF), ("analog_channel", CHANNEL)],
                ops=[listener_op()] + [read_op(r) for r in reads],
                check=check_volts(volt_reads[0], check_level("is_limit_reached")),
-               exit_run=lambda env, module: start(env, module, name), exit_xfail=EXIT_UNWIND)
+               exit_run=lambda env, module: start(env, module, name))
 
 
 def analog(name, tag, reads, check, ctor=None):

@@ -6,10 +6,6 @@ from fuzz_rows import Op, Row
 
 SCREEN_NAMES = ["title", "width", "height", "backColor", "id", "other"]
 
-# Known open: the geometry text goes through std::string and std::regex.
-SCREEN_GEOMETRY = ("width/height: a long digit text ('1' * 27000) overflows the stack in std::regex; "
-                   "a lone surrogate gives pybind11's 'Unable to cast Python instance to C++ type'")
-
 
 def screen_snapshot(screen):
     return copy.deepcopy(screen.properties)
@@ -146,11 +142,11 @@ ROWS = [
                                ("on_load_callback", None)],
         ops=[
             Op("set_property", args=lambda env, s: [("property_name", "title"), ("value", "Hi")],
-               pools={"property_name": SCREEN_NAMES}, xfail=SCREEN_GEOMETRY),
+               pools={"property_name": SCREEN_NAMES}),
             Op("get_property", args=lambda env, s: [("property_name", "title")],
                pools={"property_name": SCREEN_NAMES}),
             Op("process_set_property", args=lambda env, s: [("property_name", "title"), ("value", "Hi")],
-               pools={"property_name": SCREEN_NAMES}, xfail=SCREEN_GEOMETRY),
+               pools={"property_name": SCREEN_NAMES}),
         ],
         check=screen_check, snapshot=screen_snapshot, restore=screen_restore, dispose=screen_dispose),
     Row(module="ZoneControl",
