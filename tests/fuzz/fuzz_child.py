@@ -204,7 +204,7 @@ class Child:
             for marker in INTERNALS:
                 if marker in text and not any(marker in t for t in inputs):
                     fail(f"{where} shows the binding's internals ({marker!r}): {text[:300]!r}", marker)
-            if nuls and fv.NUL_HEAD in text and fv.NUL_TAIL not in text:
+            if nuls and fv.cut_at_nul(text):
                 fail(f"{where} has a text cut at NUL: {text[:300]!r}", "NUL")
 
         if error is not None:

@@ -44,8 +44,20 @@ def _accept(*args, **kwargs):
     return None
 
 
-# Markers of the text cut at NUL: a value "<head>\0<tail>" whose head shows in a message without its tail was cut.
+# Markers of the text cut at NUL: in a value "<head>\0...<tail>", a head shown without the NUL after it was cut.
 NUL_HEAD, NUL_TAIL = "HeadBeforeNul", "TailAfterNul"
+_NUL_FORMS = ("\x00", "\\x00", "\\0", "\\u0000", "\\U00000000")
+
+
+def cut_at_nul(text):
+    """Whether a message shows a NUL-holding value's head without the NUL (raw or escaped) after it."""
+    start = text.find(NUL_HEAD)
+    while start >= 0:
+        after = text[start + len(NUL_HEAD):]
+        if not after.startswith(_NUL_FORMS):
+            return True
+        start = text.find(NUL_HEAD, start + 1)
+    return False
 
 # Units of the long texts: digits (numeric parsers), NUL, a lone surrogate, format and path characters.
 UNITS = ("1", "9", "a", "\x00", "\ud800", "\u00e9", "/", "{}", "%s%n", " ", "#", "\U0001f600")
@@ -66,7 +78,7 @@ def build(recipe):
         unit, size = recipe[1], recipe[2]
         return unit * (size // len(unit))
     if kind == "nul":
-        return f"{NUL_HEAD}{recipe[1]}\x00{NUL_TAIL}{recipe[2]}"
+        return f"{NUL_HEAD}\x00{recipe[1]}{NUL_TAIL}{recipe[2]}"
     if kind == "list":
         return [build(r) for r in recipe[1]]
     if kind == "tuple":
