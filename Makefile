@@ -1,6 +1,7 @@
 # make test: install what is missing, build every module, run every test.
 # make demo: install what is missing, build, run the example host application.
 # make bench: compiled modules against the same classes in plain Python.
+# make fuzz: the hostile-call harness with 20x the test run's examples and a fresh seed.
 PYTHON := /usr/bin/python3
 BUILD := build
 # The target interpreter, CPython 3.8, and 3.9 for the version-mismatch check,
@@ -17,7 +18,7 @@ DEB_PACKAGES := cmake make g++ binutils pybind11-dev python3-dev libgtest-dev \
 	python3-pytest python3-pytestqt python3-hypothesis python3-exceptiongroup python3-tomli tkcalendar xvfb xauth imagemagick \
 	qtbase5-dev sip-tools
 
-.PHONY: all deps build build38 test test38 demo bench clean
+.PHONY: all deps build build38 test test38 demo bench fuzz clean
 all: build
 
 deps:
@@ -68,6 +69,10 @@ demo: build
 
 bench: build
 	$(XVFB) $(PYTHON) bench/run.py
+
+fuzz: build
+	cd tests && FUZZ_SCALE=20 FUZZ_SEED=$${FUZZ_SEED:-$$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')} \
+	  $(XVFB) $(PYTHON) -m pytest -q -p no:cacheprovider -rxXf fuzz
 
 clean:
 	rm -rf $(BUILD)
