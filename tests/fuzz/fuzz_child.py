@@ -233,7 +233,10 @@ class Child:
         leaks(out, "the printed text")
         if device and form == "pos":
             if op.kind in ("ctor", "action"):
-                prefix = (INIT_MESSAGE if op.kind == "ctor" else LISTENER_MESSAGE) + row.tag + " "
+                if op.kind == "ctor":
+                    prefix = row.init_message or INIT_MESSAGE + row.tag + " "
+                else:
+                    prefix = op.message or LISTENER_MESSAGE + row.tag + " "
                 if out and not (out.startswith(prefix) and out.endswith("\n") and out.count(prefix) == 1):
                     fail(f"printed {out[:300]!r}, not one message line {prefix!r}...", "message line")
             elif op.kind == "read":

@@ -22,13 +22,16 @@ class Op:
     alongside the hostile ones (property paths, attribute names) so the calls
     reach past the first check. kind: "call" (screen operation: errors are
     exceptions), "action" (device: refusals print the message line),
-    "read" (device: a failure returns -1). xfail: text naming a known open
-    fault, for the group's test to be an expected failure.
+    "read" (device: a failure returns -1). message: the head of an action's
+    message line (default: the event-detection message and the row's tag).
+    xfail: text naming a known open fault, for the group's test to be an
+    expected failure.
     """
     name: str
     args: Callable = lambda env, obj: []
     pools: Dict[str, Sequence] = field(default_factory=dict)
     kind: str = "call"
+    message: Optional[str] = None
     xfail: Optional[str] = None
 
 
@@ -38,6 +41,8 @@ class Row:
 
     module/cls: the deliverable and its class (cls defaults to the module name).
     kind: "screen" or "device". tag: a device's message tag.
+    init_message: the head of the constructor's message line, where it is not
+    the sensors' "Error while initializing a sensor <tag> ".
     ctor_args(env): the constructor's usable arguments, list of (name, value).
     ops: the public operations. check(env, obj): a usable call that must work
     on an object after hostile calls (raise AssertionError when it does not).
@@ -57,6 +62,7 @@ class Row:
     cls: Optional[str] = None
     kind: str = "screen"
     tag: Optional[str] = None
+    init_message: Optional[str] = None
     check: Optional[Callable] = None
     snapshot: Optional[Callable] = None
     restore: Optional[Callable] = None
