@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include "runtime/fast.hpp"
+#include "runtime/numbers.hpp"
 
 namespace py = pybind11;
 
@@ -15,17 +16,10 @@ namespace op {
 
 inline py::object steal(PyObject* o) { return py::reinterpret_steal<py::object>(o); }
 
-inline py::object add(py::handle a, py::handle b) { return steal(rt::checked([&] { return PyNumber_Add(a.ptr(), b.ptr()); })); }
-inline py::object sub(py::handle a, py::handle b) {
-    return steal(rt::checked([&] { return PyNumber_Subtract(a.ptr(), b.ptr()); }));
-}
-inline py::object mul(py::handle a, py::handle b) {
-    return steal(rt::checked([&] { return PyNumber_Multiply(a.ptr(), b.ptr()); }));
-}
-// a / b
-inline py::object div(py::handle a, py::handle b) {
-    return steal(rt::checked([&] { return PyNumber_TrueDivide(a.ptr(), b.ptr()); }));
-}
+using rt::add;
+using rt::div;
+using rt::mul;
+using rt::sub;
 // float(o)
 inline py::object to_float(py::handle o) { return steal(rt::checked([&] { return PyNumber_Float(o.ptr()); })); }
 // int(o)
