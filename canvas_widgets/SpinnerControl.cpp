@@ -93,17 +93,53 @@ void draw_dual_ring(py::object self) {
 
 void draw_circle(py::object self) { arc(self, rt::get(self, RT_S("angle")), 359); }
 
+// An exact int or float small enough that double arithmetic gives what the
+// interpreter's would.
+bool plain(py::handle o, double& out) {
+    if (PyFloat_CheckExact(o.ptr())) {
+        out = PyFloat_AS_DOUBLE(o.ptr());
+        return true;
+    }
+    if (!PyLong_CheckExact(o.ptr())) return false;
+    int overflow = 0;
+    long long v = PyLong_AsLongLongAndOverflow(o.ptr(), &overflow);
+    if (overflow || v > (1LL << 50) || v < -(1LL << 50)) {
+        if (PyErr_Occurred()) throw py::error_already_set();
+        return false;
+    }
+    out = double(v);
+    return true;
+}
+
+py::object number(PyObject* r) { return py::reinterpret_steal<py::object>(rt::checked([&] { return r; })); }
+
 // Three bars, 10 wide with 5 between, centred in the canvas as it is now.
 void draw_bars(py::object self) {
     static const int heights[3] = {30, 20, 30};
-    const double w = rt::call_method(self, RT_S("winfo_width")).cast<double>();
-    const double h = rt::call_method(self, RT_S("winfo_height")).cast<double>();
-    const double start_x = (w - (3 * 10 + 2 * 5)) / 2;
+    py::object w = rt::call_method(self, RT_S("winfo_width"));
+    py::object h = rt::call_method(self, RT_S("winfo_height"));
+    double wd, hd;
+    if (plain(w, wd) && plain(h, hd)) {
+        const double start_x = (wd - (3 * 10 + 2 * 5)) / 2;
+        for (int i = 0; i < 3; ++i) {
+            const double bar = heights[i % 3];
+            const double x0 = start_x + i * 15;
+            const double y0 = hd / 2 - bar / 2;
+            rt::call_method(self, RT_S("create_rectangle"), {x0, y0, x0 + 10, y0 + bar, "black"}, RT_KW("fill"));
+        }
+        return;
+    }
+    // Whatever else the toolkit (or a substitute) answers meets the interpreter's operators.
+    py::int_ forty(40), two(2);
+    py::object start_x = number(PyNumber_TrueDivide(number(PyNumber_Subtract(w.ptr(), forty.ptr())).ptr(), two.ptr()));
     for (int i = 0; i < 3; ++i) {
-        const double bar = heights[i % 3];
-        const double x0 = start_x + i * 15;
-        const double y0 = h / 2 - bar / 2;
-        rt::call_method(self, RT_S("create_rectangle"), {x0, y0, x0 + 10, y0 + bar, "black"}, RT_KW("fill"));
+        py::int_ bar(heights[i % 3]), offset(i * 15), ten(10);
+        py::object x0 = number(PyNumber_Add(start_x.ptr(), offset.ptr()));
+        py::object half = number(PyNumber_TrueDivide(h.ptr(), two.ptr()));
+        py::object y0 = number(PyNumber_Subtract(half.ptr(), py::float_(heights[i % 3] / 2.0).ptr()));
+        py::object x1 = number(PyNumber_Add(x0.ptr(), ten.ptr()));
+        py::object y1 = number(PyNumber_Add(y0.ptr(), bar.ptr()));
+        rt::call_method(self, RT_S("create_rectangle"), {x0, y0, x1, y1, "black"}, RT_KW("fill"));
     }
 }
 
