@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "runtime/deliverable.hpp"
+#include "runtime/numbers.hpp"
 #include "tk/stacking.hpp"
 #include "tk/tk_widget.hpp"
 
@@ -111,8 +112,6 @@ bool plain(py::handle o, double& out) {
     return true;
 }
 
-py::object number(PyObject* r) { return py::reinterpret_steal<py::object>(rt::checked([&] { return r; })); }
-
 // Three bars, 10 wide with 5 between, centred in the canvas as it is now.
 void draw_bars(py::object self) {
     static const int heights[3] = {30, 20, 30};
@@ -130,16 +129,14 @@ void draw_bars(py::object self) {
         return;
     }
     // Whatever else the toolkit (or a substitute) answers meets the interpreter's operators.
-    py::int_ forty(40), two(2);
-    py::object start_x = number(PyNumber_TrueDivide(number(PyNumber_Subtract(w.ptr(), forty.ptr())).ptr(), two.ptr()));
+    py::int_ two(2), ten(10);
+    py::object start_x = rt::div(rt::sub(w, py::int_(3 * 10 + 2 * 5)), two);
     for (int i = 0; i < 3; ++i) {
-        py::int_ bar(heights[i % 3]), offset(i * 15), ten(10);
-        py::object x0 = number(PyNumber_Add(start_x.ptr(), offset.ptr()));
-        py::object half = number(PyNumber_TrueDivide(h.ptr(), two.ptr()));
-        py::object y0 = number(PyNumber_Subtract(half.ptr(), py::float_(heights[i % 3] / 2.0).ptr()));
-        py::object x1 = number(PyNumber_Add(x0.ptr(), ten.ptr()));
-        py::object y1 = number(PyNumber_Add(y0.ptr(), bar.ptr()));
-        rt::call_method(self, RT_S("create_rectangle"), {x0, y0, x1, y1, "black"}, RT_KW("fill"));
+        py::int_ bar(heights[i % 3]);
+        py::object x0 = rt::add(start_x, py::int_(i * 15));
+        py::object y0 = rt::sub(rt::div(h, two), rt::div(bar, two));
+        rt::call_method(self, RT_S("create_rectangle"), {x0, y0, rt::add(x0, ten), rt::add(y0, bar), "black"},
+                        RT_KW("fill"));
     }
 }
 
