@@ -33,14 +33,12 @@ class Env:
         self.tk_root = tkinter.Tk()
         self.board = simboard
         self._kept = []
-        self._qapp = None
-
-    @property
-    def qapp(self):
-        if self._qapp is None:
+        try:
             from PyQt5.QtWidgets import QApplication
-            self._qapp = QApplication.instance() or QApplication([])
-        return self._qapp
+        except ImportError:
+            self.qapp = None     # no Qt for this interpreter: its cases are left out
+        else:
+            self.qapp = QApplication.instance() or QApplication([])
 
     def keep(self, obj):
         self._kept.append(obj)

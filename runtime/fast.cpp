@@ -128,6 +128,17 @@ public:
         }
         data()[n_++] = s;
     }
+    // format(o, ""), as an f-string fills a hole.
+    void add_format_of(PyObject* o) {
+        PyObject* s;
+        if (PyUnicode_CheckExact(o)) {
+            Py_INCREF(o);
+            s = o;
+        } else {
+            s = checked([&] { return PyObject_Format(o, RT_S("").ptr); });
+        }
+        data()[n_++] = s;
+    }
     py::str joined() const { return join(data(), n_); }
 
 private:
@@ -161,7 +172,7 @@ py::str Format::operator()(Args_ values) const {
     Parts parts(literals_.size() + values.size());
     auto value = values.begin();
     for (std::size_t i = 0; i < literals_.size(); ++i) {
-        if (i) parts.add_str_of((value++)->ptr());
+        if (i) parts.add_format_of((value++)->ptr());
         parts.add_str_of(literals_[i]);
     }
     return parts.joined();

@@ -142,7 +142,8 @@ py::object builtin(Str name);
 // "".join(str(p) for p in pieces), without a list.
 py::str cat(Args_ pieces);
 
-// A text with "{}" holes, split once: kRule(a, b) fills the holes with str() of each value.
+// A text with "{}" holes, split once: kRule({a, b}) fills the holes as an
+// f-string does (format(value, ""), which is str(value) for most values).
 class Format {
 public:
     explicit Format(const char* pattern);
