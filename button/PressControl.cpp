@@ -133,22 +133,7 @@ void construct(const rt::Args& a, py::handle self) {
 void init(const rt::Args& a) {
     py::handle self = a[kSelf];
     rt::call_method(rt::super(self), RT_S("__init__"), {a[kParent]});
-    try {
-        construct(a, self);
-    } catch (abi::__forced_unwind&) {
-        rt::park_thread();
-    } catch (...) {
-        // A button that failed half-way must not stay behind in the host's window.
-        PyObject *type, *value, *trace;
-        PyErr_Fetch(&type, &value, &trace);
-        try {
-            rt::call_method(self, RT_S("setParent"), {py::none()});
-            rt::call_method(self, RT_S("deleteLater"));
-        } catch (py::error_already_set&) {
-        }
-        PyErr_Restore(type, value, trace);
-        throw;
-    }
+    qtw::withdraw_on_failure(self, [&] { construct(a, self); });
 }
 
 // Caption placement: padding pins the text to the top or bottom edge, which

@@ -149,19 +149,7 @@ void construct(const rt::Args& a, py::handle self) {
 void init(const rt::Args& a) {
     py::handle self = a[kSelf];
     rt::call_method(rt::super(self), RT_S("__init__"), {a[kFrame]});
-    try {
-        construct(a, self);
-    } catch (abi::__forced_unwind&) {
-        rt::park_thread();
-    } catch (...) {
-        // A switch that failed half-way must not stay behind in the host's window.
-        try {
-            rt::call_method(self, RT_S("setParent"), {py::none()});
-            rt::call_method(self, RT_S("deleteLater"));
-        } catch (py::error_already_set&) {
-        }
-        throw;
-    }
+    qtw::withdraw_on_failure(self, [&] { construct(a, self); });
 }
 
 void turn(py::handle self, bool on) {

@@ -72,19 +72,7 @@ void construct(const rt::Args& a, py::handle self) {
 void init(const rt::Args& a) {
     py::handle self = a[kSelf];
     rt::call_method(rt::super(self), RT_S("__init__"), {a[kWin]});
-    try {
-        construct(a, self);
-    } catch (abi::__forced_unwind&) {
-        rt::park_thread();
-    } catch (...) {
-        // A box that failed half-way must not stay behind in the host's window.
-        try {
-            rt::call_method(self, RT_S("setParent"), {py::none()});
-            rt::call_method(self, RT_S("deleteLater"));
-        } catch (py::error_already_set&) {
-        }
-        throw;
-    }
+    qtw::withdraw_on_failure(self, [&] { construct(a, self); });
 }
 
 void store_pair(py::handle self, py::handle checked, rt::Str state_name) {

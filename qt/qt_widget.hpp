@@ -121,6 +121,29 @@ void set_image_visibility(py::handle self, py::handle enabled);
 // setAttribute(Qt.WA_TranslucentBackground, not read_only).
 void set_translucent(py::handle self, py::handle read_only);
 
+// ---- Construction ----------------------------------------------------------------
+
+// Runs the construction steps of a widget whose base class is already made; a
+// widget that fails half-way must not stay behind in the host's window, so it
+// is detached and deleted later before the error reaches the host.
+template <typename F> void withdraw_on_failure(py::handle self, F&& steps) {
+    try {
+        steps();
+    } catch (abi::__forced_unwind&) {
+        rt::park_thread();
+    } catch (...) {
+        PyObject *type, *value, *trace;
+        PyErr_Fetch(&type, &value, &trace);
+        try {
+            rt::call_method(self, RT_S("setParent"), {py::none()});
+            rt::call_method(self, RT_S("deleteLater"));
+        } catch (py::error_already_set&) {
+        }
+        PyErr_Restore(type, value, trace);
+        throw;
+    }
+}
+
 // ---- Documentation texts the widgets share --------------------------------
 
 namespace doc {

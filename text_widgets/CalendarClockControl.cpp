@@ -65,17 +65,7 @@ void dialog_build(py::object self, py::object default_datetime) {
 
 void dialog_init(py::object self, py::object default_datetime, py::object parent) {
     rt::call_method(rt::super(self), RT_S("__init__"), {parent});
-    try {
-        dialog_build(self, default_datetime);
-    } catch (py::error_already_set&) {
-        // A dialog that failed half-way must not stay behind as a child of the host's window.
-        try {
-            rt::call_method(self, RT_S("setParent"), {py::none()});
-            rt::call_method(self, RT_S("deleteLater"));
-        } catch (py::error_already_set&) {
-        }
-        throw;
-    }
+    qtw::withdraw_on_failure(self, [&] { dialog_build(self, default_datetime); });
 }
 
 void accept_selection(py::object self) {
@@ -152,17 +142,7 @@ void construct(const rt::Args& a, py::handle self) {
 void init(const rt::Args& a) {
     py::object self = a["self"];
     rt::call_method(rt::super(self), RT_S("__init__"), {a["frame"]});
-    try {
-        construct(a, self);
-    } catch (py::error_already_set&) {
-        // A picker that failed half-way must not stay behind in the host's window.
-        try {
-            rt::call_method(self, RT_S("setParent"), {py::none()});
-            rt::call_method(self, RT_S("deleteLater"));
-        } catch (py::error_already_set&) {
-        }
-        throw;
-    }
+    qtw::withdraw_on_failure(self, [&] { construct(a, self); });
 }
 
 void take_value(py::handle self, py::handle datetime) {

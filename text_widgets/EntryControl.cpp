@@ -79,17 +79,7 @@ void construct(const rt::Args& a, py::handle self) {
 void init(const rt::Args& a) {
     py::object self = a["self"];
     rt::call_method(rt::super(self), RT_S("__init__"), {a["frame"]});
-    try {
-        construct(a, self);
-    } catch (py::error_already_set&) {
-        // A box that failed half-way must not stay behind in the host's window.
-        try {
-            rt::call_method(self, RT_S("setParent"), {py::none()});
-            rt::call_method(self, RT_S("deleteLater"));
-        } catch (py::error_already_set&) {
-        }
-        throw;
-    }
+    qtw::withdraw_on_failure(self, [&] { construct(a, self); });
 }
 
 void set_password_mode(py::object self, py::object enable) {
