@@ -256,4 +256,32 @@ void set_translucent(py::handle self, py::handle read_only) {
     rt::call_method(self, RT_S("setAttribute"), {attribute, !rt::truthy(read_only)});
 }
 
+// ---- Construction ----------------------------------------------------------------
+
+py::dict border_group(const rt::Args& a) {
+    py::dict radius;
+    rt::set_item(radius, RT_S("bottomLeft"), a["bl"]);
+    rt::set_item(radius, RT_S("bottomRight"), a["br"]);
+    rt::set_item(radius, RT_S("topLeft"), a["tl"]);
+    rt::set_item(radius, RT_S("topRight"), a["tr"]);
+    rt::set_item(radius, RT_S("enabled"), a["border_radius_enabled"]);
+    py::dict border;
+    rt::set_item(border, RT_S("radius"), radius);
+    rt::set_item(border, RT_S("borderEnabled"), a["border_enabled"]);
+    rt::set_item(border, RT_S("borderSize"), a["border_size"]);
+    rt::set_item(border, RT_S("borderColor"), a["border_color"]);
+    return border;
+}
+
+py::dict font_group(const rt::Args& a) {
+    py::dict font;
+    rt::set_item(font, RT_S("bold"), a["is_text_bold"]);
+    rt::set_item(font, RT_S("italic"), a["is_text_italic"]);
+    rt::set_item(font, RT_S("underline"), a["is_text_underline"]);
+    rt::set_item(font, RT_S("fontSize"), a["text_size"]);
+    rt::set_item(font, RT_S("fontFamily"), a["text_font"]);
+    rt::set_item(font, RT_S("textAlign"), a["text_font_align"]);
+    return font;
+}
+
 }  // namespace qtw

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "runtime/classes.hpp"
 #include "runtime/fast.hpp"
 
 namespace py = pybind11;
@@ -122,6 +123,15 @@ void set_image_visibility(py::handle self, py::handle enabled);
 void set_translucent(py::handle self, py::handle read_only);
 
 // ---- Construction ----------------------------------------------------------------
+
+// The tree's border group (with its radius group) from the constructor's
+// parameters bl, br, tl, tr, border_radius_enabled, border_enabled,
+// border_size and border_color, keys in the order every widget shows them.
+py::dict border_group(const rt::Args& a);
+
+// The tree's textFont group from is_text_bold, is_text_italic,
+// is_text_underline, text_size, text_font and text_font_align.
+py::dict font_group(const rt::Args& a);
 
 // Runs the construction steps of a widget whose base class is already made; a
 // widget that fails half-way must not stay behind in the host's window, so it

@@ -78,26 +78,9 @@ void accept_selection(py::object self) {
 // ---- CalendarClockControl --------------------------------------------------
 
 py::dict build_properties(const rt::Args& a, py::handle back, py::handle fore, py::handle datetime) {
-    py::dict radius;
-    rt::set_item(radius, RT_S("bottomLeft"), a["bl"]);
-    rt::set_item(radius, RT_S("bottomRight"), a["br"]);
-    rt::set_item(radius, RT_S("topLeft"), a["tl"]);
-    rt::set_item(radius, RT_S("topRight"), a["tr"]);
-    rt::set_item(radius, RT_S("enabled"), a["border_radius_enabled"]);
+    py::dict border = qtw::border_group(a);
 
-    py::dict border;
-    rt::set_item(border, RT_S("radius"), radius);
-    rt::set_item(border, RT_S("borderEnabled"), a["border_enabled"]);
-    rt::set_item(border, RT_S("borderSize"), a["border_size"]);
-    rt::set_item(border, RT_S("borderColor"), a["border_color"]);
-
-    py::dict font;
-    rt::set_item(font, RT_S("bold"), a["is_text_bold"]);
-    rt::set_item(font, RT_S("italic"), a["is_text_italic"]);
-    rt::set_item(font, RT_S("underline"), a["is_text_underline"]);
-    rt::set_item(font, RT_S("fontSize"), a["text_size"]);
-    rt::set_item(font, RT_S("fontFamily"), a["text_font"]);
-    rt::set_item(font, RT_S("textAlign"), a["text_font_align"]);
+    py::dict font = qtw::font_group(a);
 
     py::dict properties;
     rt::set_item(properties, RT_S("id"), a["id"]);

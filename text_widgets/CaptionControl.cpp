@@ -66,13 +66,7 @@ py::dict build_properties(const rt::Args& a) {
     rt::set_item(image, RT_S("width"), a["width"]);
     rt::set_item(image, RT_S("height"), a["height"]);
 
-    py::dict font;
-    rt::set_item(font, RT_S("bold"), a["is_text_bold"]);
-    rt::set_item(font, RT_S("italic"), a["is_text_italic"]);
-    rt::set_item(font, RT_S("underline"), a["is_text_underline"]);
-    rt::set_item(font, RT_S("fontSize"), a["text_size"]);
-    rt::set_item(font, RT_S("fontFamily"), a["text_font"]);
-    rt::set_item(font, RT_S("textAlign"), a["text_font_align"]);
+    py::dict font = qtw::font_group(a);
 
     // The tree keeps the host's colours as given; only the attributes hold converted ones.
     py::dict properties;
