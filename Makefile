@@ -67,8 +67,9 @@ demo: build
 	  $(XVFB) $(PYTHON) examples/host_app.py --screenshots $(BUILD)/demo; \
 	fi
 
-bench: build
+bench: build build38
 	$(XVFB) $(PYTHON) bench/run.py
+	@if [ -n "$(PY38)" ]; then PYTHONPATH=$(CURDIR)/$(BUILD)/py38/modules $(XVFB) $(PY38) bench/run.py; fi
 
 fuzz: build
 	cd tests && FUZZ_SCALE=20 FUZZ_SEED=$${FUZZ_SEED:-$$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')} \

@@ -16,19 +16,31 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-sys.path[:0] = [os.path.join(ROOT, "build", "modules"), os.path.join(ROOT, "sim"), HERE]
+MODULES = os.environ.get("PYTHONPATH", "").split(":")[0] or os.path.join(ROOT, "build", "modules")
+sys.path[:0] = [MODULES, os.path.join(ROOT, "sim"), HERE]
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
+
+
+# Packages an interpreter may lack here (Debian has them for its own 3.11 only):
+# their cases are left out of that interpreter's table.
+OPTIONAL = {"PyQt5", "PIL", "matplotlib", "av", "tkcalendar"}
 
 
 class Env:
     def __init__(self):
-        from PyQt5.QtWidgets import QApplication
         import tkinter
         import simboard
-        self.qapp = QApplication.instance() or QApplication([])
         self.tk_root = tkinter.Tk()
         self.board = simboard
         self._kept = []
+        self._qapp = None
+
+    @property
+    def qapp(self):
+        if self._qapp is None:
+            from PyQt5.QtWidgets import QApplication
+            self._qapp = QApplication.instance() or QApplication([])
+        return self._qapp
 
     def keep(self, obj):
         self._kept.append(obj)
@@ -70,8 +82,16 @@ def main():
 
     env = Env()
     rows = []
+    skipped = []
     for path in sorted(glob.glob(os.path.join(HERE, "cases_*.py"))):
-        module = importlib.import_module(os.path.splitext(os.path.basename(path))[0])
+        name = os.path.splitext(os.path.basename(path))[0]
+        try:
+            module = importlib.import_module(name)
+        except ImportError as e:
+            if (e.name or "").split(".")[0] not in OPTIONAL:
+                raise
+            skipped.append(f"{name} (no {e.name})")
+            continue
         for name, compiled, plain, bare in module.cases(env):
             if args.k not in name:
                 continue
@@ -79,6 +99,9 @@ def main():
             rows.append((name, c, p, b))
             env.tk_root.update()
 
+    print(f"Python {sys.version.split()[0]}")
+    if skipped:
+        print("left out:", ", ".join(skipped))
     width = max(len(r[0]) for r in rows) + 2
     print(f"{'operation':<{width}}{'compiled':>11}{'plain':>11}{'bare':>11}{'vs plain':>10}{'vs bare':>9}")
     for name, c, p, b in rows:

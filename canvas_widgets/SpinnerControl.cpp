@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "runtime/deliverable.hpp"
+#include "runtime/numbers.hpp"
 #include "tk/stacking.hpp"
 #include "tk/tk_widget.hpp"
 
@@ -93,17 +94,49 @@ void draw_dual_ring(py::object self) {
 
 void draw_circle(py::object self) { arc(self, rt::get(self, RT_S("angle")), 359); }
 
+// An exact int or float small enough that double arithmetic gives what the
+// interpreter's would.
+bool plain(py::handle o, double& out) {
+    if (PyFloat_CheckExact(o.ptr())) {
+        out = PyFloat_AS_DOUBLE(o.ptr());
+        return true;
+    }
+    if (!PyLong_CheckExact(o.ptr())) return false;
+    int overflow = 0;
+    long long v = PyLong_AsLongLongAndOverflow(o.ptr(), &overflow);
+    if (overflow || v > (1LL << 50) || v < -(1LL << 50)) {
+        if (PyErr_Occurred()) throw py::error_already_set();
+        return false;
+    }
+    out = double(v);
+    return true;
+}
+
 // Three bars, 10 wide with 5 between, centred in the canvas as it is now.
 void draw_bars(py::object self) {
     static const int heights[3] = {30, 20, 30};
-    const double w = rt::call_method(self, RT_S("winfo_width")).cast<double>();
-    const double h = rt::call_method(self, RT_S("winfo_height")).cast<double>();
-    const double start_x = (w - (3 * 10 + 2 * 5)) / 2;
+    py::object w = rt::call_method(self, RT_S("winfo_width"));
+    py::object h = rt::call_method(self, RT_S("winfo_height"));
+    double wd, hd;
+    if (plain(w, wd) && plain(h, hd)) {
+        const double start_x = (wd - (3 * 10 + 2 * 5)) / 2;
+        for (int i = 0; i < 3; ++i) {
+            const double bar = heights[i % 3];
+            const double x0 = start_x + i * 15;
+            const double y0 = hd / 2 - bar / 2;
+            rt::call_method(self, RT_S("create_rectangle"), {x0, y0, x0 + 10, y0 + bar, "black"}, RT_KW("fill"));
+        }
+        return;
+    }
+    // Whatever else the toolkit (or a substitute) answers meets the interpreter's operators.
+    py::int_ two(2), ten(10);
+    py::object start_x = rt::div(rt::sub(w, py::int_(3 * 10 + 2 * 5)), two);
     for (int i = 0; i < 3; ++i) {
-        const double bar = heights[i % 3];
-        const double x0 = start_x + i * 15;
-        const double y0 = h / 2 - bar / 2;
-        rt::call_method(self, RT_S("create_rectangle"), {x0, y0, x0 + 10, y0 + bar, "black"}, RT_KW("fill"));
+        py::int_ bar(heights[i % 3]);
+        py::object x0 = rt::add(start_x, py::int_(i * 15));
+        py::object y0 = rt::sub(rt::div(h, two), rt::div(bar, two));
+        rt::call_method(self, RT_S("create_rectangle"), {x0, y0, rt::add(x0, ten), rt::add(y0, bar), "black"},
+                        RT_KW("fill"));
     }
 }
 

@@ -2,6 +2,7 @@
 // QWidget knob that slides from the left end (off) to the right end (on).
 // The state lives in the property tree's `checked`; every toggle emits
 // stateChanged().
+#include "qt/click.hpp"
 #include "qt/native.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
@@ -94,11 +95,19 @@ py::dict build_properties(const rt::Args& a, py::handle self) {
     return properties;
 }
 
-// The click's checked flag is not passed on: a click flips the switch.
+// The click's checked flag is not passed on: a click flips the switch. A value
+// the toggle cannot use (stored by set_property) is reported, not let out to Qt.
 py::object click_slot() {
     static PyObject* const slot =
         rt::make_function("SwitchControl._clicked", {"self", rt::opt("checked")},
-                          [](const rt::Args& a) { return rt::call_method(a[0], RT_S("toggle")); })
+                          [](const rt::Args& a) -> py::object {
+                              try {
+                                  return rt::call_method(a[0], RT_S("toggle"));
+                              } catch (py::error_already_set& error) {
+                                  if (!qtw::to_excepthook(error)) throw;
+                                  return py::none();
+                              }
+                          })
             .release()
             .ptr();   // kept for the process
     return py::reinterpret_borrow<py::object>(slot);

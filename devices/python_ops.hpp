@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include "runtime/fast.hpp"
+#include "runtime/numbers.hpp"
 
 namespace py = pybind11;
 
@@ -15,17 +16,10 @@ namespace op {
 
 inline py::object steal(PyObject* o) { return py::reinterpret_steal<py::object>(o); }
 
-inline py::object add(py::handle a, py::handle b) { return steal(rt::checked([&] { return PyNumber_Add(a.ptr(), b.ptr()); })); }
-inline py::object sub(py::handle a, py::handle b) {
-    return steal(rt::checked([&] { return PyNumber_Subtract(a.ptr(), b.ptr()); }));
-}
-inline py::object mul(py::handle a, py::handle b) {
-    return steal(rt::checked([&] { return PyNumber_Multiply(a.ptr(), b.ptr()); }));
-}
-// a / b
-inline py::object div(py::handle a, py::handle b) {
-    return steal(rt::checked([&] { return PyNumber_TrueDivide(a.ptr(), b.ptr()); }));
-}
+using rt::add;
+using rt::div;
+using rt::mul;
+using rt::sub;
 // float(o)
 inline py::object to_float(py::handle o) { return steal(rt::checked([&] { return PyNumber_Float(o.ptr()); })); }
 // int(o)
@@ -60,23 +54,23 @@ PyObject* constant(double value);
 #define DEV_FLOAT(v) (py::handle([]() -> PyObject* { static PyObject* const c = ::devices::op::constant(double(v)); return c; }()))
 
 // The attributes of a device object inside one compiled method. An object of
-// exactly the class the method was built into has no host descriptor or
-// __getattr__ between it and its instance dict, so its attributes are read and
-// written in that dict directly; any other object (a host subclass) goes
-// through the interpreter's attribute protocol. A name missing from the dict
+// exactly the class the method was built into has no __getattr__ between it
+// and its instance dict, so a name its class does not have is read and written
+// in that dict directly; any other name, and any other object (a host
+// subclass), goes through the interpreter's attribute protocol. A name missing from the dict
 // is looked up the ordinary way, which gives the interpreter's own error.
 class Fields {
 public:
     explicit Fields(py::handle self);
     py::object get(rt::Str name) const {
-        if (dict_) {
+        if (dict_ && !on_class(name)) {
             if (PyObject* v = PyDict_GetItemWithError(dict_.ptr(), name.ptr)) return py::reinterpret_borrow<py::object>(v);
             if (PyErr_Occurred()) throw py::error_already_set();
         }
         return rt::get(self_, name);
     }
     void set(rt::Str name, py::handle value) const {
-        if (dict_) {
+        if (dict_ && !on_class(name)) {
             int r;
             try {
                 r = PyDict_SetItem(dict_.ptr(), name.ptr, value.ptr());   // the old value's release may run Python code
@@ -95,6 +89,9 @@ public:
     }
 
 private:
+    // A class attribute of that name (a descriptor the host may have put
+    // there) has its say first: the ordinary protocol then.
+    bool on_class(rt::Str name) const { return _PyType_Lookup(Py_TYPE(self_.ptr()), name.ptr) != nullptr; }
     py::handle self_;
     py::object dict_;   // null: the ordinary attribute protocol
 };

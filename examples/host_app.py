@@ -27,7 +27,8 @@ import tkinter  # noqa: E402
 from PyQt5.QtCore import QTimer  # noqa: E402
 from PyQt5.QtWidgets import QApplication, QMainWindow, QWidget  # noqa: E402
 
-DEMOS = ["windows_demo", "button_demo", "sensors_demo", "outputs_demo", "canvas_demo", "text_demo", "choice_demo", "list_demo", "media_demo"]
+DEMOS = ["windows_demo", "button_demo", "sensors_demo", "outputs_demo", "canvas_demo", "text_demo", "choice_demo",
+         "list_demo", "media_demo"]
 
 
 def screenshot(window_id, path):
@@ -77,6 +78,8 @@ def main():
             tk_root.update()
             app.processEvents()
             qt_window.grab().save(str(args.screenshots / "qt_screen.png"))
+            tk_root.lift()   # the screen grab shows whatever lies on top
+            tk_root.update()
             screenshot(tk_root.winfo_id(), args.screenshots / "tk_containers.png")
             for demo in demos:
                 if hasattr(demo, "shoot"):

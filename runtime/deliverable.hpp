@@ -5,6 +5,7 @@
 
 #include "runtime/classes.hpp"
 #include "runtime/module.hpp"
+#include "runtime/numbers.hpp"
 #include "runtime/output.hpp"
 #include "runtime/pyops.hpp"
 

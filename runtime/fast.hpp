@@ -101,9 +101,14 @@ py::object call_method(py::handle o, Str name, Args_ args = {}, Kw kw = {nullptr
 // ---- Attributes, items, globals ----------------------------------------------------
 
 // A plain module answers from its namespace directly when the module type
-// itself has nothing of that name (it then could not answer otherwise).
+// itself has nothing of that name (it then could not answer otherwise). The
+// module type's own names all start with an underscore, and a built-in type
+// takes no new ones.
 inline PyObject* module_attribute(PyObject* o, PyObject* name) {
-    if (Py_TYPE(o) != &PyModule_Type || _PyType_Lookup(&PyModule_Type, name)) return nullptr;
+    if (Py_TYPE(o) != &PyModule_Type) return nullptr;
+    if ((PyUnicode_GET_LENGTH(name) == 0 || PyUnicode_READ_CHAR(name, 0) == '_') &&
+        _PyType_Lookup(&PyModule_Type, name))
+        return nullptr;
     PyObject* value = PyDict_GetItemWithError(PyModule_GetDict(o), name);
     if (!value && PyErr_Occurred()) throw py::error_already_set();
     return value;

@@ -20,7 +20,11 @@ const std::string kLimitPin = devices::private_name(kName, "limit_pin_number");
 
 void init(py::object self, py::object limit_pin_number, py::object pull_up_down, py::object analog_channel) {
     devices::or_message_line(devices::init_message(kTag), [&] {
-        rt::call_method(rt::global(RT_S("GPIO")), RT_S("cleanup"), {limit_pin_number});
+        // The library reads cleanup(None) as "every pin": a missing pin must not
+        // release the other devices' pins and the numbering mode; the set-up
+        // below refuses it.
+        if (!limit_pin_number.is_none())
+            rt::call_method(rt::global(RT_S("GPIO")), RT_S("cleanup"), {limit_pin_number});
         // The converter comes before the pin: without a converter the pin stays as released.
         py::object converter = devices::open_converter();
         rt::setattr(self, py::str(kChan0), devices::open_input(converter, analog_channel));

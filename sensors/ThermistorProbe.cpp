@@ -42,10 +42,8 @@ void init(py::object self, py::object analog_channel) {
     });
 }
 
-py::object number(PyObject* result) { return py::reinterpret_steal<py::object>(rt::checked([&] { return result; })); }
-
-// The arithmetic goes through the interpreter's operators and math.log, so a
-// reading with no solution (division by zero, logarithm of zero or of a
+// The arithmetic is Python's (rt::add and friends), and math.log is called,
+// so a reading with no solution (division by zero, logarithm of zero or of a
 // negative resistance) raises and the read fails instead of answering inf or nan.
 py::object read_temp_c(py::object self) {
     return devices::or_minus_one([&] {
@@ -53,20 +51,16 @@ py::object read_temp_c(py::object self) {
         // Two conversions: the first gives the numerator, the second the denominator.
         py::object v1 = devices::read_volts(self, chan0_name());
         py::object max1 = rt::get(self, voltage_max_name());
-        py::object product = number(PyNumber_Multiply(number(PyNumber_TrueDivide(v1.ptr(), max1.ptr())).ptr(),
-                                                      k.fixed_ohms.ptr()));
+        py::object product = rt::mul(rt::div(v1, max1), k.fixed_ohms);
         py::object v2 = devices::read_volts(self, chan0_name());
         py::object max2 = rt::get(self, voltage_max_name());
-        py::object difference =
-            number(PyNumber_Subtract(k.one.ptr(), number(PyNumber_TrueDivide(v2.ptr(), max2.ptr())).ptr()));
-        py::object resistance = number(PyNumber_TrueDivide(product.ptr(), difference.ptr()));
+        py::object difference = rt::sub(k.one, rt::div(v2, max2));
+        py::object resistance = rt::div(product, difference);
 
         py::object log = rt::get(rt::global(RT_S("math")), RT_S("log"));
-        py::object ln = rt::call(log, {number(PyNumber_TrueDivide(resistance.ptr(), k.fixed_ohms.ptr()))});
-        py::object scaled = number(PyNumber_Add(number(PyNumber_Multiply(ln.ptr(), k.inverse_beta.ptr())).ptr(),
-                                                k.inverse_reference_kelvin.ptr()));
-        py::object kelvin = number(PyNumber_TrueDivide(k.one.ptr(), scaled.ptr()));
-        return number(PyNumber_Subtract(kelvin.ptr(), k.kelvin_offset.ptr()));
+        py::object ln = rt::call(log, {rt::div(resistance, k.fixed_ohms)});
+        py::object kelvin = rt::div(k.one, rt::add(rt::mul(ln, k.inverse_beta), k.inverse_reference_kelvin));
+        return rt::sub(kelvin, k.kelvin_offset);
     });
 }
 

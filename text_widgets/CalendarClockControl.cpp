@@ -31,8 +31,7 @@ py::object to_datetime(py::handle value) {
 
 // ---- DateTimeDialog ------------------------------------------------------
 
-void dialog_init(py::object self, py::object default_datetime, py::object parent) {
-    rt::call_method(rt::super(self), RT_S("__init__"), {parent});
+void dialog_build(py::object self, py::object default_datetime) {
     rt::set(self, RT_S("selected_datetime"), default_datetime);
     rt::call_method(self, RT_S("setWindowTitle"), {RT_S("Select Date and Time")});
 
@@ -62,6 +61,21 @@ void dialog_init(py::object self, py::object default_datetime, py::object parent
 
     rt::call_method(rt::get(ok, RT_S("clicked")), RT_S("connect"), {rt::get(self, RT_S("accept_selection"))});
     rt::call_method(rt::get(cancel, RT_S("clicked")), RT_S("connect"), {rt::get(self, RT_S("reject"))});
+}
+
+void dialog_init(py::object self, py::object default_datetime, py::object parent) {
+    rt::call_method(rt::super(self), RT_S("__init__"), {parent});
+    try {
+        dialog_build(self, default_datetime);
+    } catch (py::error_already_set&) {
+        // A dialog that failed half-way must not stay behind as a child of the host's window.
+        try {
+            rt::call_method(self, RT_S("setParent"), {py::none()});
+            rt::call_method(self, RT_S("deleteLater"));
+        } catch (py::error_already_set&) {
+        }
+        throw;
+    }
 }
 
 void accept_selection(py::object self) {

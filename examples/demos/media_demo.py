@@ -123,5 +123,6 @@ def build(ctx):
 def shoot(ctx):
     qt_window, window = ctx.media_windows
     qt_window.grab().save(str(ctx.shots / "media_picture.png"))
+    window.lift()   # the screen grab shows whatever lies on top
     window.update()
     ctx.screenshot(window.winfo_id(), ctx.shots / "media_tk.png")

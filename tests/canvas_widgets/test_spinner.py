@@ -85,6 +85,27 @@ def test_bar_frame_is_centred(container):
     assert all(loader.itemcget(i, "fill") == "black" for i in loader.find_all())
 
 
+@pytest.mark.parametrize("width, height, error, boxes", [
+    (lambda: None, lambda: 100, TypeError, None),
+    (lambda: "100", lambda: 100, TypeError, None),
+    (lambda: 10 ** 400, lambda: 100, OverflowError, None),
+    (lambda: 100.5, lambda: 10 ** 20, None, [[30.25, 5e19 - 15, 40.25, 5e19 + 15]]),
+    (lambda: True, lambda: False, None, [[-19.5, -15, -9.5, 15]]),
+])
+def test_bars_take_any_size_answer(container, width, height, error, boxes):
+    # A substitute size reader meets the interpreter's operators, as in a Python class.
+    loader = SpinnerControl.create_loader(container, "Facebook", 100, 100, None)
+    loader.winfo_width, loader.winfo_height = width, height
+    if error:
+        with pytest.raises(error) as info:
+            loader.draw_loader()
+        assert "cast" not in str(info.value)
+        assert loader.find_all() == ()
+    else:
+        loader.draw_loader()
+        assert [loader.coords(i) for i in loader.find_all()][:1] == boxes
+
+
 def test_one_chain_of_ticks(container, loaders):
     loader = SpinnerControl.create_loader(container, "Ring", 100, 100, None)
     loaders.append(loader)

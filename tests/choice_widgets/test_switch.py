@@ -1,11 +1,14 @@
 """SwitchControl: the toggle table, knob geometry, track and knob sheets, stateChanged."""
 
+import os
+
 import pytest
 from PyQt5.QtCore import Qt
 from PyQt5.QtWidgets import QPushButton, QWidget
 
 import SwitchControl
 from choice_support import SWITCH_ARGS, knob_sheet, off_track, on_track
+from support import MODULES, SIM, run_python
 from tessal.shared import utils
 
 RGBA_RED = utils.color_to_rgba("#ff0000")
@@ -258,3 +261,38 @@ def test_class_shape():
         cls(None, *list(SWITCH_ARGS.values())[:-1])
     with pytest.raises(TypeError):
         cls(None, *SWITCH_ARGS.values(), None, None)
+
+
+@pytest.mark.parametrize("path", ["checked", "backColorTwo"])
+def test_click_after_a_refused_value_reports_it_and_goes_on(path):
+    # The click slot runs from Qt: an error let out there would end the process.
+    result = run_python(f"""
+        import sys
+        from PyQt5.QtWidgets import QApplication, QWidget
+        app = QApplication([])
+        import SwitchControl
+        from choice_support import SWITCH_ARGS
+
+        class Refuses:
+            def __eq__(self, other): raise LookupError("eq refused")
+            def __str__(self): raise LookupError("str refused")
+            __hash__ = object.__hash__
+
+        hooked = []
+        sys.excepthook = lambda kind, value, trace: hooked.append(value)
+        parent = QWidget()
+        switch = SwitchControl.SwitchControl(parent, **SWITCH_ARGS)
+        try:
+            switch.set_property({path!r}, Refuses())
+        except LookupError:
+            pass
+        switch.click()
+        print([str(e) for e in hooked])
+        switch.set_property({path!r}, {dict(checked=True, backColorTwo="green")[path]!r})
+        switch.click()
+        print(switch.get_property("checked"))
+    """, env_extra={"PYTHONPATH": f"{MODULES}:{SIM}:{os.path.dirname(__file__)}"})
+    assert result.returncode == 0, result.stderr
+    lines = result.stdout.splitlines()
+    assert lines[0] in ("['eq refused']", "['str refused']")
+    assert lines[1] == "False"

@@ -18,19 +18,21 @@ ROWS = all_rows()
 _pool = None
 _lock = threading.Lock()
 _groups, _exits = {}, {}
+# Filled at collection with the rows whose tests are selected.
+SELECTED_GROUPS, SELECTED_EXITS = set(), set()
 
 
 def _start_all():
-    """Submits every group and every exit run the first time a test asks."""
+    """Submits every selected group and exit run the first time a test asks."""
     global _pool
     with _lock:
         if _pool is None:
             _pool = concurrent.futures.ThreadPoolExecutor(max_workers=max(2, len(os.sched_getaffinity(0))))
             # The slowest first: the exit runs, then the rows with most operations.
             for name, row in ROWS.items():
-                if row.exit_run:
+                if row.exit_run and name in SELECTED_EXITS:
                     _exits[name] = _pool.submit(fuzz_parent.run_exit, name)
-            for name in sorted(ROWS, key=lambda n: -len(ROWS[n].ops)):
+            for name in sorted(SELECTED_GROUPS, key=lambda n: -len(ROWS[n].ops)):
                 _groups[name] = _pool.submit(fuzz_parent.run_group, name)
 
 

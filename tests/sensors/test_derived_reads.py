@@ -108,3 +108,12 @@ def test_thermistor_without_a_converter_answers_minus_one(capsys):
     assert capsys.readouterr().out == "Error while initializing a sensor Ky013Sensor No I2C device at address: 0x48\n"
     assert (probe.read_temp_c(), probe.read_raw_input_signal()) == (-1, -1)
     assert capsys.readouterr().out == ""
+
+
+@pytest.mark.parametrize("volts", [0.001, 0.5, 1.1, 1.65, 2.2, 3.0, 3.299, 1 / 3])
+def test_temperature_is_the_interpreters_arithmetic_to_the_last_bit(thermistor, volts):
+    import math
+    simboard.set_voltage(0, volts)
+    resistance = (volts / 3.3 * 10000) / (1 - volts / 3.3)
+    kelvin = 1 / (math.log(resistance / 10000) * (1 / 3950) + 1 / 298.15)
+    assert thermistor.read_temp_c() == kelvin - 273.15

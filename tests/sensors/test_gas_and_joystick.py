@@ -70,6 +70,20 @@ def test_gas_probe_with_a_refused_pin_still_reads_volts(capsys):
     assert (probe.read_voltage(), probe.is_limit_reached()) == (1.1, -1)
 
 
+def test_gas_probe_without_a_pin_releases_no_other_pin(capsys):
+    # cleanup(None) is the library's "every pin": the other devices' pins and the
+    # numbering mode must survive a refused construction.
+    other = JoystickProbe.JoystickProbe(5, GPIO.PUD_UP, 0, 1)
+    simboard.clear_calls()
+    probe = AirQualityProbe.AirQualityProbe(None, GPIO.PUD_UP, 0)
+    out = capsys.readouterr().out
+    assert out.startswith("Error while initializing a sensor GasSensor ") and out.count("\n") == 1
+    assert simboard.calls("GPIO.cleanup") == [] and list(vars(probe)) == [CHAN0]
+    assert simboard.mode() == GPIO.BCM and simboard.pin(5)[:2] == (GPIO.IN, GPIO.PUD_UP)
+    assert other.read_button() == 1
+    assert AirQualityProbe.AirQualityProbe(PIN, GPIO.PUD_UP, 0).is_limit_reached() == 1
+
+
 def test_an_earlier_edge_detection_on_the_pin_is_gone(make_recorder):
     earlier = make_recorder()
     first = AirQualityProbe.AirQualityProbe(PIN, GPIO.PUD_DOWN, 0)

@@ -225,3 +225,19 @@ def test_exit_while_handlers_run_on_the_event_thread_is_clean(python):
     assert result.returncode == 0, result.stderr
     assert "leaving" in result.stdout
     assert "terminate" not in result.stderr and "Fatal" not in result.stderr
+
+
+def test_a_descriptor_the_host_puts_on_the_class_is_honoured(monkeypatch, capsys, encoder):
+    counts = []
+
+    def set_counter(self, value):
+        counts.append(value)
+        self.__dict__["counter"] = value
+
+    monkeypatch.setattr(RotaryEncoderProbe.RotaryEncoderProbe, "counter",
+                        property(lambda self: self.__dict__["counter"], set_counter), raising=False)
+    encoder.direction_callback = lambda channel: None
+    simboard.set_level(CLK, 1)
+    simboard.set_level(DT, 0)
+    encoder.event_direction(CLK)
+    assert counts == [1] and encoder.read_counter() == 1

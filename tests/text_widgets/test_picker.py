@@ -191,9 +191,12 @@ def test_dialog_accept_and_reject_results():
     other.deleteLater()
 
 
-def test_dialog_needs_a_date_time():
+def test_dialog_needs_a_date_time(parent):
     with pytest.raises(AttributeError):
         DateTimeDialog(None)
+    with pytest.raises(AttributeError):
+        DateTimeDialog("2024-02-29", parent)
+    assert parent.findChildren(DateTimeDialog) == []      # the half-made dialog went with its error
     with pytest.raises(TypeError):
         DateTimeDialog(QDateTime(LEAP), "not a widget")
 
