@@ -1,6 +1,7 @@
 // SpinFieldControl: a QSpinBox styled from its property tree, with a range
 // checked value write and host callables called with every new value.
 #include "list_widgets/value_property.hpp"
+#include "qt/click.hpp"
 #include "qt/qt_forms.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
@@ -71,32 +72,6 @@ void init(const rt::Args& a) {
     }
 }
 
-// An error raised inside the value slot goes to sys.excepthook, as PyQt reports
-// it, and stays there: left to PyQt, it would also end the host's process.
-void report_slot_error(py::error_already_set& e) {
-    e.restore();
-    PyObject *type, *value, *trace;
-    PyErr_Fetch(&type, &value, &trace);
-    PyErr_NormalizeException(&type, &value, &trace);
-    if (trace && value) PyException_SetTraceback(value, trace);
-    py::object t = py::reinterpret_steal<py::object>(type);
-    py::object v = py::reinterpret_steal<py::object>(value ? value : py::none().inc_ref().ptr());
-    py::object tb = py::reinterpret_steal<py::object>(trace ? trace : py::none().inc_ref().ptr());
-    PyObject* hook = PySys_GetObject("excepthook");   // borrowed
-    if (hook && hook != Py_None) {
-        py::object held = py::reinterpret_borrow<py::object>(hook);
-        PyObject* r = PyObject_CallFunctionObjArgs(held.ptr(), t.ptr(), v.ptr(), tb.ptr(), nullptr);
-        if (r) {
-            Py_DECREF(r);
-            return;
-        }
-        PyErr_WriteUnraisable(held.ptr());
-        return;
-    }
-    PyErr_Restore(t.release().ptr(), v.release().ptr(), tb.release().ptr());
-    PyErr_WriteUnraisable(nullptr);
-}
-
 // Each call adds one more connection; each runs handle_value_change with its own callable.
 void on_value_changed(py::object self, py::object callback) {
     // A callable that cannot be called is refused now, not at every change of the value.
@@ -110,7 +85,8 @@ void on_value_changed(py::object self, py::object callback) {
             try {
                 return rt::call_method(self, RT_S("handle_value_change"), {callback, a[0]});
             } catch (py::error_already_set& e) {
-                report_slot_error(e);
+                // Left to PyQt, an error leaving the slot would end the host's process.
+                if (!qtw::to_excepthook(e)) throw;
                 return py::none();
             }
         },
