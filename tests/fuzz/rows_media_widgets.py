@@ -138,13 +138,27 @@ def movie_dispose(env, movie):
     # An error raised by its callbacks while it goes is shown at the next check.
 
 
+def movie_exit_run(env, module):
+    """A video playing on Tk timer ticks, with events queued: the child then exits under them."""
+    import time
+    movie = module.MovieControl(*[v for _, v in movie_args(env)])
+    movie.load()
+    movie.pack()
+    movie.play()
+    for _ in range(3):
+        env.tk_root.update()
+        time.sleep(0.01)
+    CLIP["playing"] = movie
+
+
 def movie_row():
     return Row(
         module="MovieControl",
         ctor_args=movie_args,
         ops=[Op("load"), Op("pack"), Op("play"), Op("pause"), Op("set_zindex"),
              Op("destroy", args=lambda env, m: [("event", None)])],
-        setup=clip_setup, check=movie_check, dispose=movie_dispose, toolkit_faults=tk_crashes)
+        setup=clip_setup, check=movie_check, dispose=movie_dispose, exit_run=movie_exit_run,
+        toolkit_faults=tk_crashes)
 
 
 # ---- chart (Tk) --------------------------------------------------------------------------
