@@ -1,7 +1,9 @@
 """Fuzz rows of the picture box (Qt), the video holder and the chart (Tk), and the chart's options."""
 
+import atexit
 import copy
 import os
+import shutil
 import tempfile
 
 from fuzz_rows import Op, Row
@@ -15,6 +17,7 @@ def pictures_setup(env):
     from PIL import Image
     from tessal.shared import utils
     folder = tempfile.mkdtemp(prefix="fuzz-pictures-")
+    atexit.register(shutil.rmtree, folder, True)
     Image.new("RGB", (12, 8), "red").save(os.path.join(folder, "red.png"))
     Image.new("RGB", (20, 10), "blue").save(os.path.join(folder, "blue.png"))
     with open(os.path.join(folder, "broken.png"), "wb") as f:
@@ -89,7 +92,9 @@ def clip_setup(env):
     record_callback_errors(env)
     import av
     import numpy as np
-    path = os.path.join(tempfile.mkdtemp(prefix="fuzz-clip-"), "tiny.mp4")
+    folder = tempfile.mkdtemp(prefix="fuzz-clip-")
+    atexit.register(shutil.rmtree, folder, True)
+    path = os.path.join(folder, "tiny.mp4")
     with av.open(path, "w") as out:
         stream = out.add_stream("mpeg4", rate=24)
         stream.width, stream.height = 32, 24
