@@ -142,7 +142,11 @@ void select_item(py::object self, py::object index) {
 }
 
 void select_item_by_name(py::object self, py::object item_name) {
-    const long count = py::cast<long>(rt::call_method(self, RT_S("count")));
+    // range(self.count()): a count that is no integer fails as range() would.
+    py::object counted = rt::call_method(self, RT_S("count"));
+    py::object index = py::reinterpret_steal<py::object>(rt::checked([&] { return PyNumber_Index(counted.ptr()); }));
+    const long count = PyLong_AsLong(index.ptr());
+    if (count == -1 && PyErr_Occurred()) throw py::error_already_set();
     for (long row = 0; row < count; ++row) {
         py::object item = rt::call_method(self, RT_S("item"), {row});
         if (rt::eq(rt::call_method(item, RT_S("text")), item_name)) {

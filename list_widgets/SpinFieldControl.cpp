@@ -1,6 +1,7 @@
 // SpinFieldControl: a QSpinBox styled from its property tree, with a range
 // checked value write and host callables called with every new value.
 #include "list_widgets/value_property.hpp"
+#include "qt/click.hpp"
 #include "qt/qt_forms.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
@@ -73,10 +74,21 @@ void init(const rt::Args& a) {
 
 // Each call adds one more connection; each runs handle_value_change with its own callable.
 void on_value_changed(py::object self, py::object callback) {
+    // A callable that cannot be called is refused now, not at every change of the value.
+    if (!PyCallable_Check(callback.ptr())) {
+        PyErr_Format(PyExc_TypeError, "'%.200s' object is not callable", Py_TYPE(callback.ptr())->tp_name);
+        throw py::error_already_set();
+    }
     py::object handler = rt::make_function(
         "SpinFieldControl.on_value_changed.<locals>.<lambda>", {rt::Param("new_value")},
         [self, callback](const rt::Args& a) -> py::object {
-            return rt::call_method(self, RT_S("handle_value_change"), {callback, a[0]});
+            try {
+                return rt::call_method(self, RT_S("handle_value_change"), {callback, a[0]});
+            } catch (py::error_already_set& e) {
+                // Left to PyQt, an error leaving the slot would end the host's process.
+                if (!qtw::to_excepthook(e)) throw;
+                return py::none();
+            }
         },
         nullptr, rt::utf8(rt::global(RT_S("__name__"))));
     rt::call_method(rt::get(self, RT_S("valueChanged")), RT_S("connect"), {handler});

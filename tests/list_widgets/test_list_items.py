@@ -56,6 +56,21 @@ def test_select_by_host_emits_through_emit_item_selected(watched, monkeypatch):
     assert seen == ["a", "b"] and box.got == []
 
 
+@pytest.mark.parametrize("count, error", [(2.0, TypeError), ("2", TypeError), (None, TypeError)])
+def test_select_item_by_name_with_a_count_that_is_no_integer_fails_as_range_would(watched, monkeypatch, count,
+                                                                                  error):
+    box = watched("ab")
+    monkeypatch.setattr(type(box), "count", lambda self: count, raising=False)
+    with pytest.raises(error) as caught:
+        box.select_item_by_name("b")
+    with pytest.raises(error) as expected:
+        range(count)
+    assert str(caught.value) == str(expected.value)
+    monkeypatch.setattr(type(box), "count", lambda self: True, raising=False)
+    box.select_item_by_name("a")
+    assert box.got == ["a"]
+
+
 def test_add_item(make_list):
     host = ["a"]
     box = make_list(host)

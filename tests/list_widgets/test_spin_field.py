@@ -210,3 +210,35 @@ def test_the_handler_looks_up_handle_value_change_at_call_time(make_spin, monkey
                         lambda self, callback, value: seen.append(value), raising=False)
     spin.setValue(44)
     assert seen == [44] and log == []
+
+
+def test_a_callback_that_cannot_be_called_is_refused_at_once(make_spin):
+    spin = make_spin()
+    with pytest.raises(TypeError, match="^'NoneType' object is not callable$"):
+        spin.on_value_changed(None)
+    spin.set_value(45)
+    assert spin.value() == 45
+
+
+def test_a_callable_error_in_the_slot_is_reported_and_the_process_goes_on():
+    # PyQt ends the process on an error leaving a slot while sys.excepthook is the interpreter's own.
+    from support import run_python
+    result = run_python("""
+        from PyQt5.QtWidgets import QApplication, QWidget
+        import SpinFieldControl
+        app = QApplication([])
+        parent = QWidget()
+        spin = SpinFieldControl.SpinFieldControl(parent, "s1", "white", "black", 0, 0, 90, 30, "DejaVu Sans",
+                                                 "MiddleRight", 12, False, False, False, 20, 100, 0, 1)
+        seen = []
+        def failing(value):
+            seen.append(value)
+            raise RuntimeError("host failure")
+        spin.on_value_changed(failing)
+        spin.set_value(33)
+        spin.setValue(34)
+        print(seen, spin.value(), spin.properties["value"])
+    """)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == "[33, 34] 34 34\n"
+    assert result.stderr.count("RuntimeError: host failure") == 2
