@@ -14,18 +14,7 @@ py::object color_to_rgba(py::handle colour) {
 }
 
 py::dict build_properties(const rt::Args& a, py::handle id) {
-    py::dict radius;
-    rt::set_item(radius, RT_S("bottomLeft"), a["bl"]);
-    rt::set_item(radius, RT_S("bottomRight"), a["br"]);
-    rt::set_item(radius, RT_S("topLeft"), a["tl"]);
-    rt::set_item(radius, RT_S("topRight"), a["tr"]);
-    rt::set_item(radius, RT_S("enabled"), a["border_radius_enabled"]);
-
-    py::dict border;
-    rt::set_item(border, RT_S("radius"), radius);
-    rt::set_item(border, RT_S("borderEnabled"), a["border_enabled"]);
-    rt::set_item(border, RT_S("borderSize"), a["border_size"]);
-    rt::set_item(border, RT_S("borderColor"), a["border_color"]);
+    py::dict border = qtw::border_group(a);
 
     // The tree keeps the host's colours; the sheet is built from these.
     py::dict properties;
@@ -74,17 +63,7 @@ void construct(const rt::Args& a, py::handle self) {
 void init(const rt::Args& a) {
     py::object self = a["self"];
     rt::call_method(rt::super(self), RT_S("__init__"), {a["frame"]});
-    try {
-        construct(a, self);
-    } catch (py::error_already_set&) {
-        // A bar that failed half-way must not stay behind in the host's window.
-        try {
-            rt::call_method(self, RT_S("setParent"), {py::none()});
-            rt::call_method(self, RT_S("deleteLater"));
-        } catch (py::error_already_set&) {
-        }
-        throw;
-    }
+    qtw::withdraw_on_failure(self, [&] { construct(a, self); });
 }
 
 void check_complete(py::object self, py::object value) {

@@ -34,26 +34,9 @@ void add_row(py::handle self, QListWidget* rows, py::handle text) {
 }
 
 py::dict build_properties(const rt::Args& a, py::handle back, py::handle fore, py::handle text_items) {
-    py::dict radius;
-    rt::set_item(radius, RT_S("bottomLeft"), a["bl"]);
-    rt::set_item(radius, RT_S("bottomRight"), a["br"]);
-    rt::set_item(radius, RT_S("topLeft"), a["tl"]);
-    rt::set_item(radius, RT_S("topRight"), a["tr"]);
-    rt::set_item(radius, RT_S("enabled"), a["border_radius_enabled"]);
+    py::dict border = qtw::border_group(a);
 
-    py::dict border;
-    rt::set_item(border, RT_S("radius"), radius);
-    rt::set_item(border, RT_S("borderEnabled"), a["border_enabled"]);
-    rt::set_item(border, RT_S("borderSize"), a["border_size"]);
-    rt::set_item(border, RT_S("borderColor"), a["border_color"]);
-
-    py::dict font;
-    rt::set_item(font, RT_S("bold"), a["is_text_bold"]);
-    rt::set_item(font, RT_S("italic"), a["is_text_italic"]);
-    rt::set_item(font, RT_S("underline"), a["is_text_underline"]);
-    rt::set_item(font, RT_S("fontSize"), a["text_size"]);
-    rt::set_item(font, RT_S("fontFamily"), a["text_font"]);
-    rt::set_item(font, RT_S("textAlign"), a["text_font_align"]);
+    py::dict font = qtw::font_group(a);
 
     py::dict properties;
     rt::set_item(properties, RT_S("id"), a["id"]);
@@ -105,17 +88,7 @@ void construct(const rt::Args& a, py::handle self) {
 void init(const rt::Args& a) {
     py::object self = a["self"];
     rt::call_method(rt::super(self), RT_S("__init__"), {a["frame"]});
-    try {
-        construct(a, self);
-    } catch (py::error_already_set&) {
-        // A list box that failed half-way must not stay behind in the host's window.
-        try {
-            rt::call_method(self, RT_S("setParent"), {py::none()});
-            rt::call_method(self, RT_S("deleteLater"));
-        } catch (py::error_already_set&) {
-        }
-        throw;
-    }
+    qtw::withdraw_on_failure(self, [&] { construct(a, self); });
 }
 
 void emit_item_selected(py::object self, py::object item) {

@@ -11,13 +11,7 @@ namespace {
 py::object tree(py::handle self) { return rt::get(self, RT_S("properties")); }
 
 py::dict build_properties(const rt::Args& a, py::handle id) {
-    py::dict font;
-    rt::set_item(font, RT_S("bold"), a["is_text_bold"]);
-    rt::set_item(font, RT_S("italic"), a["is_text_italic"]);
-    rt::set_item(font, RT_S("underline"), a["is_text_underline"]);
-    rt::set_item(font, RT_S("fontSize"), a["text_size"]);
-    rt::set_item(font, RT_S("fontFamily"), a["text_font"]);
-    rt::set_item(font, RT_S("textAlign"), a["text_font_align"]);
+    py::dict font = qtw::font_group(a);
 
     // Colours stay in the host's notation: the sheet takes them as given.
     py::dict properties;
@@ -59,17 +53,7 @@ void construct(const rt::Args& a, py::handle self) {
 void init(const rt::Args& a) {
     py::object self = a["self"];
     rt::call_method(rt::super(self), RT_S("__init__"), {a["win"]});
-    try {
-        construct(a, self);
-    } catch (py::error_already_set&) {
-        // A field that failed half-way must not stay behind in the host's window.
-        try {
-            rt::call_method(self, RT_S("setParent"), {py::none()});
-            rt::call_method(self, RT_S("deleteLater"));
-        } catch (py::error_already_set&) {
-        }
-        throw;
-    }
+    qtw::withdraw_on_failure(self, [&] { construct(a, self); });
 }
 
 // Each call adds one more connection; each runs handle_value_change with its own callable.
