@@ -1,8 +1,5 @@
 // PressControl: a QPushButton whose settings live in a property tree; its
 // font and style sheet are rebuilt from the tree on every property write.
-#include <QAbstractButton>
-
-#include "qt/native.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
 
@@ -52,41 +49,6 @@ const qtw::StyleSteps kStyles = [] {
     return steps;
 }();
 
-py::str alignment_rules(py::handle alignment);
-
-// The first look through Qt's C++ API, while every method involved is still
-// this class's own and the values are of the plain types: geometry, caption,
-// font, then the whole sheet (colours, border, alignment) in one write. Nobody
-// but this constructor has seen the widget yet, so only the end state shows.
-bool first_look_natively(const rt::Args& a, py::handle self) {
-    if (!qtw::native::ours(self, {RT_S("setGeometry"), RT_S("setText"), RT_S("setFont"), RT_S("create_font"),
-                                  RT_S("update_style"), RT_S("update_border"), RT_S("update_alignment"),
-                                  RT_S("setStyleSheet"), RT_S("styleSheet"), RT_S("setAttribute"), RT_S("event"),
-                                  RT_S("changeEvent")}))
-        return false;
-    int x, y, width, height;
-    QString text;
-    QFont font;
-    py::object properties = qtw::tree(self);
-    if (!qtw::native::to_int(a[kPosX], x) || !qtw::native::to_int(a[kPosY], y) ||
-        !qtw::native::to_int(a[kWidth], width) || !qtw::native::to_int(a[kHeight], height) ||
-        !qtw::native::to_qstring(a[kText], text) || !qtw::native::plain_font(properties, font))
-        return false;
-    auto* button = qobject_cast<QAbstractButton*>(qtw::native::widget(self));
-    if (!button) return false;
-
-    py::str sheet = rt::cat({qtw::colour_rules(properties), qtw::border_rules(rt::item(properties, RT_S("border"))),
-                             alignment_rules(rt::get(self, RT_S("text_font_align")))});
-    QString sheet_text;
-    if (!qtw::native::to_qstring(sheet, sheet_text)) return false;
-    const bool translucent = !rt::truthy(a[kReadOnly]);
-    button->setGeometry(x, y, width, height);
-    button->setText(text);
-    button->setFont(font);
-    button->setStyleSheet(sheet_text);
-    button->setAttribute(Qt::WA_TranslucentBackground, translucent);
-    return true;
-}
 
 void construct(const rt::Args& a, py::handle self) {
     // Attributes keep the constructor's values; nothing later updates them.
@@ -119,7 +81,6 @@ void construct(const rt::Args& a, py::handle self) {
     rt::set(self, RT_S("rowCol"), a[kRowCol]);
     rt::set(self, RT_S("properties"), build_properties(a));
 
-    if (first_look_natively(a, self)) return;
     // The sheet gets colours and font size, then border and corners, then the alignment.
     rt::call_method(self, RT_S("setGeometry"), {a[kPosX], a[kPosY], a[kWidth], a[kHeight]});
     rt::call_method(self, RT_S("setText"), {a[kText]});
