@@ -26,16 +26,11 @@ py::dict dict_of(std::initializer_list<std::pair<rt::Str, py::handle>> items) {
 }
 
 py::dict build_properties(const rt::Args& a) {
-    py::dict radius = dict_of({{RT_S("bottomLeft"), a[kBl]}, {RT_S("bottomRight"), a[kBr]}, {RT_S("topLeft"), a[kTl]},
-                               {RT_S("topRight"), a[kTr]}, {RT_S("enabled"), a[kBorderRadiusEnabled]}});
-    py::dict border = dict_of({{RT_S("radius"), radius}, {RT_S("borderEnabled"), a[kBorderEnabled]},
-                               {RT_S("borderSize"), a[kBorderSize]}, {RT_S("borderColor"), a[kBorderColor]}});
+    py::dict border = qtw::border_group(a);
     py::dict image = dict_of({{RT_S("enabled"), a[kImageEnabled]}, {RT_S("imageName"), a[kBgImageName]},
                               {RT_S("imageAlign"), a[kImageAlign]}, {RT_S("width"), a[kWidth]},
                               {RT_S("height"), a[kHeight]}});
-    py::dict font = dict_of({{RT_S("bold"), a[kIsTextBold]}, {RT_S("italic"), a[kIsTextItalic]},
-                             {RT_S("underline"), a[kIsTextUnderline]}, {RT_S("fontSize"), a[kTextSize]},
-                             {RT_S("fontFamily"), a[kTextFont]}, {RT_S("textAlign"), a[kTextFontAlign]}});
+    py::dict font = qtw::font_group(a);
     // The tree keeps the host's colours as given; only the attributes hold converted ones.
     return dict_of({{RT_S("id"), a[kId]}, {RT_S("width"), a[kWidth]}, {RT_S("height"), a[kHeight]},
                     {RT_S("backColor"), a[kBackColor]}, {RT_S("posX"), a[kPosX]}, {RT_S("posY"), a[kPosY]},

@@ -74,13 +74,7 @@ py::dict build_properties(const rt::Args& a) {
     rt::set_item(image, RT_S("width"), a[kWidth]);
     rt::set_item(image, RT_S("height"), a[kHeight]);
 
-    py::dict font;
-    rt::set_item(font, RT_S("bold"), a[kBold]);
-    rt::set_item(font, RT_S("italic"), a[kItalic]);
-    rt::set_item(font, RT_S("underline"), a[kUnderline]);
-    rt::set_item(font, RT_S("fontSize"), a[kTextSize]);
-    rt::set_item(font, RT_S("fontFamily"), a[kTextFont]);
-    rt::set_item(font, RT_S("textAlign"), a[kTextFontAlign]);
+    py::dict font = qtw::font_group(a);
 
     py::dict properties;
     rt::set_item(properties, RT_S("id"), a[kId]);

@@ -22,13 +22,7 @@ py::dict build_properties(const rt::Args& a, py::handle self) {
     rt::set_item(image, RT_S("width"), a[kWidth]);
     rt::set_item(image, RT_S("height"), a[kHeight]);
 
-    py::dict font;
-    rt::set_item(font, RT_S("bold"), a[kBold]);
-    rt::set_item(font, RT_S("italic"), a[kItalic]);
-    rt::set_item(font, RT_S("underline"), a[kUnderline]);
-    rt::set_item(font, RT_S("fontSize"), a[kTextSize]);
-    rt::set_item(font, RT_S("fontFamily"), a[kTextFont]);
-    rt::set_item(font, RT_S("textAlign"), a[kTextFontAlign]);
+    py::dict font = qtw::font_group(a);
 
     // id and the two check keys are read back from the attributes just set.
     py::dict properties;
