@@ -197,7 +197,7 @@ PyTypeObject* function_type() {
         if (!t) throw py::error_already_set();
         auto* type = reinterpret_cast<PyTypeObject*>(t);
         type->tp_new = nullptr;   // made only by the class builder
-        // 3.8 takes no vectorcall offset from the spec's members.
+        // 3.8 takes no vectorcall offset from the type's member table.
         type->tp_vectorcall_offset = offsetof(FunctionObject, vectorcall);
         return type;   // kept for the process
     }();
