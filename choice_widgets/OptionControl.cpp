@@ -64,7 +64,7 @@ enum {
     kTextFont, kTextFontAlign, kTextSize, kBold, kItalic, kUnderline, kGroupId
 };
 
-py::object tree(py::handle self) { return rt::get(self, RT_S("properties")); }
+using qtw::tree;
 
 py::dict build_properties(const rt::Args& a) {
     py::dict image;

@@ -12,7 +12,7 @@ enum {
     kTextFont, kTextFontAlign, kTextSize, kBold, kItalic, kUnderline
 };
 
-py::object tree(py::handle self) { return rt::get(self, RT_S("properties")); }
+using qtw::tree;
 
 py::dict build_properties(const rt::Args& a, py::handle self) {
     py::dict image;

@@ -6,10 +6,6 @@
 
 namespace devices {
 
-namespace {
-rt::Str name_of(const char* text) { return rt::Str{rt::intern(text)}; }
-}  // namespace
-
 void import_converter(rt::Module& m) {
     m.import("board");
     m.import("busio");
@@ -31,8 +27,8 @@ py::object open_input(py::handle converter, py::handle channel) {
 
 void setup_converter(py::handle self, py::handle channel, const char* voltage_max_attr, const char* input_attr) {
     py::object converter = open_converter();
-    if (voltage_max_attr) rt::set(self, name_of(voltage_max_attr), py::float_(kVoltageMax));
-    rt::set(self, name_of(input_attr), open_input(converter, channel));
+    if (voltage_max_attr) rt::set(self, rt::name(voltage_max_attr), py::float_(kVoltageMax));
+    rt::set(self, rt::name(input_attr), open_input(converter, channel));
 }
 
 py::object read_volts(py::handle self, rt::Str attr) { return rt::get(rt::get(self, attr), RT_S("voltage")); }
@@ -43,7 +39,7 @@ py::object read_volts(py::handle self, const char* attr) {
 }
 
 void add_volts_read(rt::ClassBuilder& cls, const char* method, const char* attr) {
-    rt::Str input_attr = name_of(attr);
+    rt::Str input_attr = rt::name(attr);
     cls.method(method, {"self"}, [input_attr](py::object self) {
         return or_minus_one([&] { return read_volts(self, input_attr); });
     });

@@ -10,8 +10,6 @@ namespace {
 // Looked up at each call: the host (or a test) may have replaced the library.
 py::object gpio() { return rt::global(RT_S("GPIO")); }
 
-// A name given at registration, interned once for the process.
-rt::Str name_of(const char* text) { return rt::Str{rt::intern(text)}; }
 }  // namespace
 
 void import_gpio(rt::Module& m) {
@@ -24,7 +22,7 @@ void setup_input(py::handle self, py::handle pin, py::handle pull, const char* a
     py::object GPIO = gpio();
     py::object setup = rt::get(GPIO, RT_S("setup"));
     rt::call(setup, {pin, rt::get(GPIO, RT_S("IN")), pull}, RT_KW("pull_up_down"));
-    rt::set(self, name_of(attr), pin);
+    rt::set(self, rt::name(attr), pin);
 }
 
 py::object read_level(py::handle self, rt::Str attr) {
@@ -39,7 +37,7 @@ py::object read_level(py::handle self, const char* attr) {
 
 void add_event_listener(rt::ClassBuilder& cls, const char* tag, const char* attr, const char* method) {
     std::string message = listener_message(tag);
-    rt::Str pin_attr = name_of(attr);
+    rt::Str pin_attr = rt::name(attr);
     cls.method(method, {"self", "edge", "bounce_time", "callback"},
                [message, pin_attr](py::object self, py::object edge, py::object bounce_time, py::object callback) {
                    or_message_line(message, [&] {
@@ -51,7 +49,7 @@ void add_event_listener(rt::ClassBuilder& cls, const char* tag, const char* attr
 }
 
 void add_level_read(rt::ClassBuilder& cls, const char* method, const char* attr) {
-    rt::Str pin_attr = name_of(attr);
+    rt::Str pin_attr = rt::name(attr);
     cls.method(method, {"self"}, [pin_attr](py::object self) {
         return or_minus_one([&] { return read_level(self, pin_attr); });
     });

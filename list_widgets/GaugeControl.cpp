@@ -7,7 +7,7 @@
 
 namespace {
 
-py::object tree(py::handle self) { return rt::get(self, RT_S("properties")); }
+using qtw::tree;
 
 py::object color_to_rgba(py::handle colour) {
     return rt::call_method(rt::global(RT_S("utils")), RT_S("color_to_rgba"), {colour});

@@ -8,7 +8,7 @@
 
 namespace {
 
-py::object tree(py::handle self) { return rt::get(self, RT_S("properties")); }
+using qtw::tree;
 
 py::dict build_properties(const rt::Args& a, py::handle id) {
     py::dict font = qtw::font_group(a);

@@ -38,6 +38,10 @@ struct Kw {
 PyObject* intern(const char* text);
 PyObject* keyword_names(std::initializer_list<const char*> names);
 
+// A name known only when a class is built (a parameterised attribute name),
+// interned then and kept for the process.
+inline Str name(const char* text) { return Str{intern(text)}; }
+
 #define RT_S(text) (::rt::Str{[]() -> PyObject* { static PyObject* const s = ::rt::intern(text); return s; }()})
 #define RT_KW(...) \
     (::rt::Kw{[]() -> PyObject* { static PyObject* const k = ::rt::keyword_names({__VA_ARGS__}); return k; }()})
