@@ -8,7 +8,9 @@ std::string init_message(const char* tag) { return std::string("Error while init
 
 std::string listener_message(const char* tag) { return std::string("Error while adding event detection ") + tag; }
 
-void print_message_line(const std::string& message, py::handle error) { rt::print(py::str(message), error); }
+void print_line(py::handle message, py::handle error) { rt::print({message, error}); }
+
+void print_message_line(const std::string& message, py::handle error) { print_line(py::str(message), error); }
 
 std::string private_name(const std::string& cls, const std::string& name) {
     const std::size_t start = cls.find_first_not_of('_');

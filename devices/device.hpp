@@ -20,6 +20,7 @@ std::string init_message(const char* tag);
 std::string listener_message(const char* tag);
 
 // print(message, error): the message, one blank, the error's text.
+void print_line(py::handle message, py::handle error);
 void print_message_line(const std::string& message, py::handle error);
 
 // Runs `steps`. Returns the exception object of an error of the Exception
@@ -41,10 +42,16 @@ template <typename F> py::object ordinary_error(F&& steps) {
     }
 }
 
-// Handler of constructors and actions: an ordinary error prints the message line.
-template <typename F> void or_message_line(const std::string& message, F&& steps) {
+// Handler of constructors and actions with a message made only when needed:
+// an ordinary error prints message() and the error, anything else passes.
+template <typename M, typename F> void or_line(M&& message, F&& steps) {
     py::object error = ordinary_error(steps);
-    if (error) print_message_line(message, error);
+    if (error) print_line(message(), error);
+}
+
+// The same with a fixed message text.
+template <typename F> void or_message_line(const std::string& message, F&& steps) {
+    or_line([&] { return py::str(message); }, steps);
 }
 
 // Handler of reads: an ordinary error gives -1 in place of the result.

@@ -22,8 +22,6 @@ bool same(py::handle a, py::handle b) {
     return r == 1;
 }
 
-void print_line(py::handle message, py::handle error) { rt::call(rt::builtin(RT_S("print")), {message, error}); }
-
 py::str text(const std::string& message) {
     PyObject* s = PyUnicode_FromStringAndSize(message.data(), Py_ssize_t(message.size()));
     if (!s) throw py::error_already_set();

@@ -23,16 +23,6 @@ inline py::object gpio_library() { return rt::global(RT_S("GPIO")); }
 // `a == b` with the interpreter's semantics.
 bool same(py::handle a, py::handle b);
 
-// print(message, error) through the interpreter's print.
-void print_line(py::handle message, py::handle error);
-
-// Handler of constructors and actions with a message made only when needed:
-// an ordinary error prints message() and the error, anything else passes.
-template <typename M, typename F> void or_line(M&& message, F&& steps) {
-    py::object error = ordinary_error(steps);
-    if (error) print_line(message(), error);
-}
-
 // The message text as a Python str, made once by its caller.
 py::str text(const std::string& message);
 
