@@ -65,9 +65,11 @@ def measure(compiled, plain, bare, rounds):
     fns = [f for f in (compiled, plain, bare) if f is not None]
     calls = min(calibrate(f) for f in fns)
     times = [[] for _ in fns]
-    for _ in range(rounds):
-        for i, f in enumerate(fns):
-            times[i].append(per_call_ns(f, calls))
+    for r in range(rounds):
+        # Each round reverses the order of the last, so no version always runs first.
+        order = range(len(fns)) if r % 2 == 0 else reversed(range(len(fns)))
+        for i in order:
+            times[i].append(per_call_ns(fns[i], calls))
     medians = [statistics.median(t) for t in times]
     return medians + [None] * (3 - len(medians))
 

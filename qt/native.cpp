@@ -35,13 +35,16 @@ QWidget* widget(py::handle self) {
 }
 
 bool ours(py::handle self, std::initializer_list<rt::Str> names) {
-    for (rt::Str name : names)
-        if (!rt::as_built(self, name)) return false;
-    return true;
+    return rt::as_built(self, names);
 }
 
 bool to_qstring(py::handle text, QString& out) {
     if (!PyUnicode_CheckExact(text.ptr())) return false;
+    if (PyUnicode_KIND(text.ptr()) == PyUnicode_1BYTE_KIND) {   // Latin-1 text, the usual case: no decoding
+        out = QString::fromLatin1(static_cast<const char*>(PyUnicode_DATA(text.ptr())),
+                                  int(PyUnicode_GET_LENGTH(text.ptr())));
+        return true;
+    }
     Py_ssize_t size = 0;
     const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
     if (!utf8) {   // lone surrogates: the binding decides what to do with them

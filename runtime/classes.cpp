@@ -28,6 +28,7 @@ struct Function {
     std::string module;
     std::optional<std::string> doc;
     PyObject* owner = nullptr;            // the class the function was defined in, once built
+    PyObject* attr = nullptr;             // its name in that class, interned
     ~Function() { Py_XDECREF(owner); }
 };
 
@@ -220,6 +221,7 @@ py::object make_function(const std::string& qualname, const std::vector<Param>& 
     if (params.size() > kMaxParams) throw std::logic_error("too many parameters");
     fn->qualname = qualname;
     fn->name = qualname.substr(qualname.rfind('.') + 1);
+    fn->attr = intern(fn->name.c_str());
     // Interpreters before 3.10 name the function alone in argument errors.
     fn->sig.qualname = running_python() >= 0x030a ? fn->qualname : fn->name;
     for (const Param& p : params) {
@@ -295,25 +297,36 @@ py::handle defining_class(py::handle self) {
 
 py::object super(py::handle self) { return super(defining_class(self), self); }
 
-bool as_built(py::handle self, Str name) {
+bool as_built(py::handle self, std::initializer_list<Str> names) {
     PyObject* own = defining_class(self).ptr();
     PyObject* built_namespace = nullptr;
     for (const auto& [cls, ns] : built_classes())
         if (cls == own) built_namespace = ns;
     if (!built_namespace) return false;
-    PyObject* expected = PyDict_GetItemWithError(built_namespace, name.ptr);
-    if (!expected) {
-        if (PyErr_Occurred()) throw py::error_already_set();
-        expected = _PyType_Lookup(reinterpret_cast<PyTypeObject*>(own)->tp_base, name.ptr);
-    }
-    if (_PyType_Lookup(Py_TYPE(self.ptr()), name.ptr) != expected) return false;
-    // An instance attribute of that name would be found first.
-    PyObject** dict = _PyObject_GetDictPtr(self.ptr());
-    if (dict && *dict) {
-        if (PyDict_GetItemWithError(*dict, name.ptr)) return false;
-        if (PyErr_Occurred()) throw py::error_already_set();
+    PyTypeObject* type = Py_TYPE(self.ptr());
+    PyTypeObject* function = function_type();
+    // An instance attribute of one of those names would be found first.
+    PyObject* instance_dict = nullptr;
+    if (PyObject** dict = _PyObject_GetDictPtr(self.ptr())) instance_dict = *dict;
+    for (Str name : names) {
+        PyObject* found = _PyType_Lookup(type, name.ptr);
+        // The function this class was built with under that name: only one such exists.
+        const bool own_function = found && Py_TYPE(found) == function &&
+                                  of(found)->owner == own && of(found)->attr == name.ptr;
+        if (!own_function) {
+            // Otherwise the base class's attribute, where the class built none of that name.
+            if (PyDict_GetItemWithError(built_namespace, name.ptr)) return false;
+            if (PyErr_Occurred()) throw py::error_already_set();
+            if (found != _PyType_Lookup(reinterpret_cast<PyTypeObject*>(own)->tp_base, name.ptr)) return false;
+        }
+        if (instance_dict && PyDict_GET_SIZE(instance_dict)) {
+            if (PyDict_GetItemWithError(instance_dict, name.ptr)) return false;
+            if (PyErr_Occurred()) throw py::error_already_set();
+        }
     }
     return true;
 }
+
+bool as_built(py::handle self, Str name) { return as_built(self, {name}); }
 
 }  // namespace rt

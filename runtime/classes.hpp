@@ -139,5 +139,6 @@ py::handle defining_class(py::handle self);
 // class overrides it and no instance attribute shadows it. Fast paths that
 // skip a call by name are taken only then.
 bool as_built(py::handle self, Str name);
+bool as_built(py::handle self, std::initializer_list<Str> names);
 
 }  // namespace rt

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
 #include <vector>
 
 namespace rt {
@@ -102,15 +104,44 @@ py::str join(PyObject* const* parts, std::size_t n) {
     PyObject* out = PyUnicode_New(length, max_char);
     if (!out) throw py::error_already_set();
     Py_ssize_t at = 0;
+    const int kind = PyUnicode_KIND(out);
+    char* data = static_cast<char*>(PyUnicode_DATA(out));
     for (std::size_t i = 0; i < n; ++i) {
         const Py_ssize_t len = PyUnicode_GET_LENGTH(parts[i]);
-        if (len && PyUnicode_CopyCharacters(out, at, parts[i], 0, len) < 0) {
+        if (PyUnicode_KIND(parts[i]) == kind) {   // the common case: same width, a plain copy
+            std::memcpy(data + at * kind, PyUnicode_DATA(parts[i]), std::size_t(len) * std::size_t(kind));
+        } else if (len && PyUnicode_CopyCharacters(out, at, parts[i], 0, len) < 0) {
             Py_DECREF(out);
             throw py::error_already_set();
         }
         at += len;
     }
     return py::reinterpret_steal<py::str>(out);
+}
+
+// str() of an exact int that fits a long, written directly (the general
+// conversion is built for any size); null for anything else.
+PyObject* small_int_text(PyObject* o) {
+    if (!PyLong_CheckExact(o)) return nullptr;
+    int overflow = 0;
+    const long v = PyLong_AsLongAndOverflow(o, &overflow);
+    if (overflow || (v == -1 && PyErr_Occurred())) {
+        PyErr_Clear();
+        return nullptr;
+    }
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    unsigned long u = v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    do {
+        *--at = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0) *--at = '-';
+    PyObject* text = PyUnicode_New(end - at, 127);
+    if (!text) throw py::error_already_set();
+    std::memcpy(PyUnicode_DATA(text), at, std::size_t(end - at));
+    return text;
 }
 
 // Holds str() of each piece for one join.
@@ -134,7 +165,7 @@ public:
         if (PyUnicode_CheckExact(o)) {
             Py_INCREF(o);
             s = o;
-        } else {
+        } else if (!(s = small_int_text(o))) {
             s = checked([&] { return PyObject_Format(o, RT_S("").ptr); });
         }
         data()[n_++] = s;
@@ -187,7 +218,12 @@ std::string utf8(py::handle o) {
 
 bool equals(py::handle a, Str b) {
     if (a.ptr() == b.ptr) return true;
-    if (PyUnicode_CheckExact(a.ptr())) return PyUnicode_Compare(a.ptr(), b.ptr) == 0;
+    if (PyUnicode_CheckExact(a.ptr())) {
+        // Equal texts have equal length and width (a str is stored at the width of its widest character).
+        const Py_ssize_t n = PyUnicode_GET_LENGTH(a.ptr());
+        if (n != PyUnicode_GET_LENGTH(b.ptr) || PyUnicode_KIND(a.ptr()) != PyUnicode_KIND(b.ptr)) return false;
+        return std::memcmp(PyUnicode_DATA(a.ptr()), PyUnicode_DATA(b.ptr), std::size_t(n) * PyUnicode_KIND(a.ptr())) == 0;
+    }
     int r;
     try {
         r = PyObject_RichCompareBool(a.ptr(), b.ptr, Py_EQ);

@@ -174,7 +174,20 @@ def test_an_instance_attribute_shadowing_a_step_is_called(parent_widget):
     assert button.styleSheet() == BORDER
 
 
-def test_the_fast_path_gives_the_same_widget_as_the_python_path(parent_widget):
+class Width(int):
+    def __format__(self, spec):
+        return f"{int(self)}.0"
+
+
+@pytest.mark.parametrize("writes", [
+    [("textFont/fontSize", 17), ("border/borderColor", "green"), ("zIndex", 4)],
+    [("textFont/fontFamily", "Café Sans"), ("textFont/fontSize", 0)],      # one byte a character
+    [("textFont/fontFamily", "微软雅黑"), ("text", "𝄞 clef")],              # wider characters
+    [("border/borderSize", -3), ("zIndex", -2 ** 63)],
+    [("border/borderSize", 10 ** 30), ("zIndex", True)],
+    [("border/borderSize", Width(5)), ("border/borderColor", "#ÿÿÿ")],
+], ids=["ascii", "latin-1", "wide", "negative", "huge-and-bool", "int-subclass"])
+def test_the_fast_path_gives_the_same_widget_as_the_python_path(parent_widget, writes):
     fast = PressControl.PressControl(parent_widget, **ARGS)
 
     class Plain(PressControl.PressControl):
@@ -183,11 +196,27 @@ def test_the_fast_path_gives_the_same_widget_as_the_python_path(parent_widget):
 
     slow = Plain(parent_widget, **ARGS)
     for button in (fast, slow):
-        button.set_property("textFont/fontSize", 17)
-        button.set_property("border/borderColor", "green")
-        button.set_property("zIndex", 4)
+        for path, value in writes:
+            button.set_property(path, value)
     assert fast.styleSheet() == slow.styleSheet()
     assert fast.font().toString() == slow.font().toString()
+    if writes[-1][0] == "border/borderColor":
+        assert "5.0px" in fast.styleSheet()
+
+
+def test_a_class_patch_between_steps_is_an_override(parent_widget, monkeypatch):
+    """One built step put in place of another is not the step the class was built with."""
+    button = PressControl.PressControl(parent_widget, **ARGS)
+    calls = []
+
+    def update_border(self):
+        calls.append("update_border")
+    monkeypatch.setattr(PressControl.PressControl, "update_border", PressControl.PressControl.update_text)
+    with pytest.raises(TypeError):
+        button.set_property("textFont/fontSize", 20)   # update_text(self) lacks its text: it was called
+    monkeypatch.setattr(PressControl.PressControl, "update_border", update_border)
+    button.set_property("textFont/fontSize", 21)
+    assert calls == ["update_border"]
 
 
 @pytest.mark.parametrize("path, value", [
