@@ -2,8 +2,10 @@
 
 import PressControl
 from peers.PressControl import PressControl as PlainPressControl
+from PyQt5.QtCore import Qt
 from PyQt5.QtGui import QFont
-from PyQt5.QtWidgets import QWidget
+from PyQt5.QtWidgets import QPushButton, QWidget
+from tessal.shared import utils
 
 ARGS = ("b1", "#20324a", "white", 2, "#ffcc00", True, 4, 4, 4, 4, True, "", "", "MiddleCenter", "Arial",
         "MiddleCenter", 14, False, False, False, False, 120, 40, "button", 10, 10, "Press", 0, False)
@@ -49,4 +51,26 @@ def cases(env):
             button.setParent(None)
         return make
 
-    yield ("PressControl()", construct(PressControl.PressControl), construct(PlainPressControl), None)
+    class BareButton(QPushButton):
+        """Only the library and toolkit calls a construction must make, in a subclass as the others are."""
+        def __init__(self, parent, *args):
+            QPushButton.__init__(self, parent)
+            utils.color_to_rgba("#ffcc00")
+            utils.color_to_rgba("white")
+            utils.color_to_rgba("#20324a")
+            self.setGeometry(10, 10, 120, 40)
+            self.setText("Press")
+            font = QFont("Arial", 14)
+            font.setBold(False)
+            font.setItalic(False)
+            font.setUnderline(False)
+            self.setFont(font)
+            self.setStyleSheet("background-color: #20324a;color: white;font-size: 14px;")
+            self.setStyleSheet(self.styleSheet() + "border: 2px solid #ffcc00;border-top-left-radius: 4px;"
+                               "border-top-right-radius: 4px;border-bottom-left-radius: 4px;"
+                               "border-bottom-right-radius: 4px;")
+            self.setStyleSheet(self.styleSheet() + "text-align: center;")
+            self.setAttribute(Qt.WA_TranslucentBackground, True)
+
+    yield ("PressControl()", construct(PressControl.PressControl), construct(PlainPressControl),
+           construct(BareButton))

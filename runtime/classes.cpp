@@ -2,6 +2,7 @@
 
 #include <structmember.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -208,10 +209,11 @@ PyTypeObject* function_type() {
 }  // namespace
 
 const py::object& Args::operator[](const char* name) const {
-    for (std::size_t i = 0; i < names_->size(); ++i)
-        if ((*names_)[i].c_str() == name) return as_object(values_[i]);
-    for (std::size_t i = 0; i < names_->size(); ++i)
-        if ((*names_)[i] == name) return as_object(values_[i]);
+    // Shared builders name the parameters they read; most names differ in their first letter.
+    for (std::size_t i = 0; i < names_->size(); ++i) {
+        const std::string& own = (*names_)[i];
+        if (own[0] == name[0] && std::strcmp(own.c_str(), name) == 0) return as_object(values_[i]);
+    }
     throw std::logic_error(std::string("no parameter named ") + name);
 }
 

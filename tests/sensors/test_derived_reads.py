@@ -117,3 +117,16 @@ def test_temperature_is_the_interpreters_arithmetic_to_the_last_bit(thermistor, 
     resistance = (volts / 3.3 * 10000) / (1 - volts / 3.3)
     kelvin = 1 / (math.log(resistance / 10000) * (1 / 3950) + 1 / 298.15)
     assert thermistor.read_temp_c() == kelvin - 273.15
+
+
+@pytest.mark.parametrize("volts", [1.1, 2, 0.5])
+@pytest.mark.parametrize("maximum", [3, 3.3, 2 ** 60, __import__("fractions").Fraction(33, 10)])
+def test_temperature_of_other_number_types_is_the_interpreters_too(thermistor, volts, maximum):
+    import math
+    simboard.set_voltage(0, volts)
+    thermistor._ThermistorProbe__voltageMax = maximum
+    volts = thermistor._ThermistorProbe__chan0.voltage
+    resistance = (volts / maximum * 10000) / (1 - volts / maximum)
+    kelvin = 1 / (math.log(resistance / 10000) * (1 / 3950) + 1 / 298.15)
+    result = thermistor.read_temp_c()
+    assert result == kelvin - 273.15 and type(result) is type(kelvin - 273.15)
