@@ -41,9 +41,14 @@ struct FunctionObject {
     Function* fn;
 };
 
-// Each built class with the namespace it was built from.
-std::vector<std::pair<PyObject*, PyObject*>>& built_classes() {
-    static std::vector<std::pair<PyObject*, PyObject*>> classes;
+// A class this module built, with the names its namespace gave it (interned).
+struct Built {
+    PyObject* cls;
+    std::vector<PyObject*> names;
+};
+
+std::vector<Built>& built_classes() {
+    static std::vector<Built> classes;   // kept for the process
     return classes;
 }
 
@@ -271,7 +276,9 @@ ClassBuilder& ClassBuilder::add_method(const char* name, const std::vector<Param
 py::object ClassBuilder::build() {
     py::object meta = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(Py_TYPE(base_.ptr())));
     py::object cls = meta(name_, py::make_tuple(base_), namespace_);
-    built_classes().emplace_back(cls.inc_ref().ptr(), py::dict(namespace_).release().ptr());
+    Built built{cls.inc_ref().ptr(), {}};
+    for (const auto& item : namespace_) built.names.push_back(intern(py::str(item.first).cast<std::string>().c_str()));
+    built_classes().push_back(std::move(built));
     // Each method's __class__: the class itself, kept for the process.
     for (const py::object& fn : functions_) {
         Function* f = of(fn.ptr());
@@ -291,8 +298,8 @@ py::handle defining_class(py::handle self) {
     const Py_ssize_t n = mro ? PyTuple_GET_SIZE(mro) : 0;
     for (Py_ssize_t i = 0; i < n; ++i) {
         PyObject* cls = PyTuple_GET_ITEM(mro, i);
-        for (const auto& built : built_classes())
-            if (built.first == cls) return cls;
+        for (const Built& built : built_classes())
+            if (built.cls == cls) return cls;
     }
     throw std::logic_error("super() on an object of no class built here");
 }
@@ -301,10 +308,10 @@ py::object super(py::handle self) { return super(defining_class(self), self); }
 
 bool as_built(py::handle self, std::initializer_list<Str> names) {
     PyObject* own = defining_class(self).ptr();
-    PyObject* built_namespace = nullptr;
-    for (const auto& [cls, ns] : built_classes())
-        if (cls == own) built_namespace = ns;
-    if (!built_namespace) return false;
+    const Built* built = nullptr;
+    for (const Built& b : built_classes())
+        if (b.cls == own) built = &b;
+    if (!built) return false;
     PyTypeObject* type = Py_TYPE(self.ptr());
     PyTypeObject* function = function_type();
     // An instance attribute of one of those names would be found first.
@@ -317,8 +324,8 @@ bool as_built(py::handle self, std::initializer_list<Str> names) {
                                   of(found)->owner == own && of(found)->attr == name.ptr;
         if (!own_function) {
             // Otherwise the base class's attribute, where the class built none of that name.
-            if (PyDict_GetItemWithError(built_namespace, name.ptr)) return false;
-            if (PyErr_Occurred()) throw py::error_already_set();
+            for (PyObject* built_name : built->names)
+                if (built_name == name.ptr) return false;
             if (found != _PyType_Lookup(reinterpret_cast<PyTypeObject*>(own)->tp_base, name.ptr)) return false;
         }
         if (instance_dict && PyDict_GET_SIZE(instance_dict)) {
