@@ -2,7 +2,10 @@
 
 #include <sip.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <stdexcept>
 
 namespace qtw::native {
 namespace {
@@ -52,6 +55,108 @@ bool to_qstring(py::handle text, QString& out) {
         return false;
     }
     out = QString::fromUtf8(utf8, int(size));
+    return true;
+}
+
+namespace {
+
+// One value of a sheet text, measured before the text is written.
+struct Piece {
+    PyObject* text = nullptr;   // an exact str, or null for digits
+    int kind = 0;
+    Py_ssize_t units = 0;       // UTF-16 units it takes
+    char16_t digits[24];
+};
+
+// Measures an exact str (false for a lone surrogate, which only the binding
+// may judge) or an exact int that fits a C long (its decimal digits).
+bool measure(PyObject* v, Piece& p) {
+    if (PyLong_CheckExact(v)) {
+        int overflow = 0;
+        const long n = PyLong_AsLongAndOverflow(v, &overflow);
+        if (overflow || (n == -1 && PyErr_Occurred())) {
+            PyErr_Clear();
+            return false;
+        }
+        char16_t* end = p.digits + 24;
+        char16_t* at = end;
+        unsigned long u = n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
+        do {
+            *--at = char16_t(u'0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (n < 0) *--at = u'-';
+        p.units = end - at;
+        std::memmove(p.digits, at, std::size_t(p.units) * sizeof(char16_t));
+        return true;
+    }
+    if (!PyUnicode_CheckExact(v)) return false;
+    p.text = v;
+    p.kind = PyUnicode_KIND(v);
+    const Py_ssize_t n = PyUnicode_GET_LENGTH(v);
+    p.units = n;
+    if (p.kind == PyUnicode_1BYTE_KIND) return true;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        const Py_UCS4 c = PyUnicode_READ(p.kind, PyUnicode_DATA(v), i);
+        if (c >= 0xD800 && c <= 0xDFFF) return false;
+        if (c >= 0x10000) ++p.units;
+    }
+    return true;
+}
+
+char16_t* write(char16_t* at, const Piece& p) {
+    if (!p.text) return std::copy(p.digits, p.digits + p.units, at);
+    const void* data = PyUnicode_DATA(p.text);
+    const Py_ssize_t n = PyUnicode_GET_LENGTH(p.text);
+    if (p.kind == PyUnicode_1BYTE_KIND) {
+        const Py_UCS1* bytes = static_cast<const Py_UCS1*>(data);
+        return std::copy(bytes, bytes + n, at);
+    }
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        const Py_UCS4 c = PyUnicode_READ(p.kind, data, i);
+        if (c < 0x10000) {
+            *at++ = char16_t(c);
+        } else {
+            *at++ = char16_t(0xD800 + ((c - 0x10000) >> 10));
+            *at++ = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return at;
+}
+
+}  // namespace
+
+SheetText::SheetText(const char* pattern) : python_(pattern) {
+    const QString text = QString::fromUtf8(pattern);
+    const std::u16string whole(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    std::size_t from = 0;
+    for (std::size_t hole = whole.find(u"{}"); hole != std::u16string::npos; hole = whole.find(u"{}", from)) {
+        literals_.push_back(whole.substr(from, hole - from));
+        from = hole + 2;
+    }
+    literals_.push_back(whole.substr(from));
+}
+
+bool SheetText::native(std::initializer_list<py::handle> values, QString& out) const {
+    constexpr std::size_t kMost = 8;
+    if (values.size() + 1 != literals_.size() || values.size() > kMost)
+        throw std::logic_error("sheet text takes another number of values");
+    Piece pieces[kMost];
+    Py_ssize_t units = Py_ssize_t(literals_[0].size());
+    std::size_t i = 0;
+    for (py::handle value : values) {
+        if (!measure(value.ptr(), pieces[i])) return false;
+        units += pieces[i].units + Py_ssize_t(literals_[i + 1].size());
+        ++i;
+    }
+    if (units > INT_MAX) return false;
+    out = QString(int(units), Qt::Uninitialized);
+    char16_t* at = reinterpret_cast<char16_t*>(out.data());
+    at = std::copy(literals_[0].begin(), literals_[0].end(), at);
+    for (std::size_t k = 0; k < i; ++k) {
+        at = write(at, pieces[k]);
+        at = std::copy(literals_[k + 1].begin(), literals_[k + 1].end(), at);
+    }
     return true;
 }
 

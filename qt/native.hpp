@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "runtime/classes.hpp"
 #include "runtime/fast.hpp"
@@ -40,6 +42,21 @@ bool to_bool(py::handle value, bool& out);
 bool plain_font_group(py::handle group, QFont& out);
 // The same for the textFont group of a property tree.
 bool plain_font(py::handle properties, QFont& out);
+
+// A style-sheet text with "{}" holes, split once. `python` fills it as an
+// f-string does; `native` fills it straight into a QString when every value is
+// an exact str or an exact int (whose format(v, "") is the text itself or its
+// digits), and says false otherwise so the caller takes `python` with the same values.
+class SheetText {
+public:
+    explicit SheetText(const char* pattern);
+    py::str python(rt::Args_ values) const { return python_(values); }
+    bool native(std::initializer_list<py::handle> values, QString& out) const;
+
+private:
+    rt::Format python_;
+    std::vector<std::u16string> literals_;
+};
 
 // A new binding wrapper owning a copy of the font (a PyQt QFont).
 py::object wrap_font(const QFont& font);

@@ -175,28 +175,74 @@ py::object create_font(py::handle self) {
     return font;
 }
 
-py::str colour_rules(py::handle properties) {
-    static const rt::Format kRules("background-color: {};color: {};font-size: {}px;");
-    return kRules({group(properties, RT_S("backColor")), group(properties, RT_S("foreColor")),
-                   read(properties, RT_S("textFont"), RT_S("fontSize"))});
+namespace {
+
+const native::SheetText& colour_text() {
+    static const native::SheetText text("background-color: {};color: {};font-size: {}px;");
+    return text;
 }
+
+// The colour rules of a tree: a Python str, or with `native` given and every
+// value plain, the QString in *native (and a null object returned).
+py::object colour_text(py::handle properties, QString* native) {
+    py::object back = group(properties, RT_S("backColor"));
+    py::object fore = group(properties, RT_S("foreColor"));
+    py::object size = read(properties, RT_S("textFont"), RT_S("fontSize"));
+    if (native && colour_text().native({back, fore, size}, *native)) return py::object();
+    return colour_text().python({back, fore, size});
+}
+
+// The border rules of a border group, read and formatted in the order
+// border_rules has them; built the same two ways as colour_text.
+py::object border_text(py::handle border, QString* native) {
+    static const QString kNone = QStringLiteral("border: none;");
+    static const QString kSquare = QStringLiteral("border-radius: 0px;");
+    if (!rt::truthy(rt::item(border, RT_S("borderEnabled")))) {
+        if (native) {
+            *native = kNone + kSquare;
+            return py::object();
+        }
+        return py::reinterpret_borrow<py::str>(RT_S("border: none;border-radius: 0px;"));
+    }
+    static const native::SheetText kEdge("border: {}px solid {};");
+    static const native::SheetText kCorners("border-top-left-radius: {}px;border-top-right-radius: {}px;"
+                                            "border-bottom-left-radius: {}px;border-bottom-right-radius: {}px;");
+    py::object size = rt::item(border, RT_S("borderSize"));
+    const bool solid = greater_than_zero(size);
+    py::object colour = solid ? rt::item(border, RT_S("borderColor")) : py::object();
+    // The edge is formatted before the radius group is read.
+    QString edge;
+    bool plain = native && (solid ? kEdge.native({size, colour}, edge) : (edge = kNone, true));
+    auto python_edge = [&]() -> py::object {
+        return solid ? py::object(kEdge.python({size, colour})) : py::reinterpret_borrow<py::object>(RT_S("border: none;"));
+    };
+    py::object edge_text = plain ? py::object() : python_edge();
+    py::object radius = rt::item(border, RT_S("radius"));
+    if (!rt::truthy(rt::item(radius, RT_S("enabled")))) {
+        if (plain) {
+            *native = edge + kSquare;
+            return py::object();
+        }
+        return rt::cat({edge_text, RT_S("border-radius: 0px;")});
+    }
+    py::object tl = rt::item(radius, RT_S("topLeft")), tr = rt::item(radius, RT_S("topRight"));
+    py::object bl = rt::item(radius, RT_S("bottomLeft")), br = rt::item(radius, RT_S("bottomRight"));
+    QString corners;
+    if (plain && kCorners.native({tl, tr, bl, br}, corners)) {
+        *native = edge + corners;
+        return py::object();
+    }
+    if (!edge_text) edge_text = python_edge();   // plain values: formatting them late shows nothing
+    return rt::cat({edge_text, kCorners.python({tl, tr, bl, br})});
+}
+
+}  // namespace
+
+py::str colour_rules(py::handle properties) { return colour_text(properties, nullptr); }
 
 void update_style(py::handle self) { rt::call_method(self, RT_S("setStyleSheet"), {colour_rules(tree(self))}); }
 
-py::str border_rules(py::handle border) {
-    if (!rt::truthy(rt::item(border, RT_S("borderEnabled")))) return py::reinterpret_borrow<py::str>(RT_S("border: none;border-radius: 0px;"));
-
-    static const rt::Format kEdge("border: {}px solid {};");
-    static const rt::Format kCorners("{}border-top-left-radius: {}px;border-top-right-radius: {}px;"
-                                     "border-bottom-left-radius: {}px;border-bottom-right-radius: {}px;");
-    py::object size = rt::item(border, RT_S("borderSize"));
-    py::object edge = greater_than_zero(size) ? py::object(kEdge({size, rt::item(border, RT_S("borderColor"))}))
-                                              : py::reinterpret_borrow<py::object>(RT_S("border: none;"));
-    py::object radius = rt::item(border, RT_S("radius"));
-    if (!rt::truthy(rt::item(radius, RT_S("enabled")))) return rt::cat({edge, RT_S("border-radius: 0px;")});
-    return kCorners({edge, rt::item(radius, RT_S("topLeft")), rt::item(radius, RT_S("topRight")),
-                     rt::item(radius, RT_S("bottomLeft")), rt::item(radius, RT_S("bottomRight"))});
-}
+py::str border_rules(py::handle border) { return border_text(border, nullptr); }
 
 void update_border(py::handle self, const char* block_open) {
     py::str rules = border_rules(group(tree(self), RT_S("border")));
@@ -209,11 +255,18 @@ void update_styles(py::handle self, StyleSteps steps) {
     if (QWidget* w = native_styles(self, steps, properties, font)) {
         w->setStyleSheet(QString());
         if (steps.font) w->setFont(font);
-        py::str colours = colour_rules(tree(self));
-        if (!set_sheet(w, colours)) rt::call_method(self, RT_S("setStyleSheet"), {colours});
+        QString text;
+        if (py::object colours = colour_text(tree(self), &text)) {
+            if (!set_sheet(w, colours)) rt::call_method(self, RT_S("setStyleSheet"), {colours});
+        } else {
+            w->setStyleSheet(text);
+        }
         if (steps.border) {
-            py::str rules = border_rules(group(tree(self), RT_S("border")));
-            if (!append_sheet(w, rules)) append_style(self, rules);
+            if (py::object rules = border_text(group(tree(self), RT_S("border")), &text)) {
+                if (!append_sheet(w, rules)) append_style(self, rules);
+            } else {
+                w->setStyleSheet(w->styleSheet() + text);
+            }
         }
         return;
     }

@@ -186,7 +186,9 @@ class Width(int):
     [("border/borderSize", -3), ("zIndex", -2 ** 63)],
     [("border/borderSize", 10 ** 30), ("zIndex", True)],
     [("border/borderSize", Width(5)), ("border/borderColor", "#ÿÿÿ")],
-], ids=["ascii", "latin-1", "wide", "negative", "huge-and-bool", "int-subclass"])
+    [("border/borderColor", "красный"), ("backColor", "𝄞 blue"), ("border/radius/topLeft", -7)],
+    [("foreColor", "\ud800"), ("border/radius/enabled", False)],
+], ids=["ascii", "latin-1", "wide", "negative", "huge-and-bool", "int-subclass", "wide-sheet", "lone-surrogate"])
 def test_the_fast_path_gives_the_same_widget_as_the_python_path(parent_widget, writes):
     fast = PressControl.PressControl(parent_widget, **ARGS)
 
@@ -195,9 +197,16 @@ def test_the_fast_path_gives_the_same_widget_as_the_python_path(parent_widget, w
             QPushButton.setStyleSheet(self, sheet)
 
     slow = Plain(parent_widget, **ARGS)
+    outcomes = []
     for button in (fast, slow):
-        for path, value in writes:
-            button.set_property(path, value)
+        try:
+            for path, value in writes:
+                button.set_property(path, value)
+        except Exception as error:          # the binding's own refusal, the same on both paths
+            outcomes.append((type(error), str(error)))
+        else:
+            outcomes.append(None)
+    assert outcomes[0] == outcomes[1]
     assert fast.styleSheet() == slow.styleSheet()
     assert fast.font().toString() == slow.font().toString()
     if writes[-1][0] == "border/borderColor":
