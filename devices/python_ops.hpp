@@ -64,7 +64,7 @@ public:
     explicit Fields(py::handle self);
     py::object get(rt::Str name) const {
         if (dict_ && !on_class(name)) {
-            if (PyObject* v = PyDict_GetItemWithError(dict_.ptr(), name.ptr)) return py::reinterpret_borrow<py::object>(v);
+            if (PyObject* v = rt::hints::dict_get(dict_.ptr(), name.ptr, name.hint)) return py::reinterpret_borrow<py::object>(v);
             if (PyErr_Occurred()) throw py::error_already_set();
         }
         return rt::get(self_, name);
@@ -91,7 +91,10 @@ public:
 private:
     // A class attribute of that name (a descriptor the host may have put
     // there) has its say first: the ordinary protocol then.
-    bool on_class(rt::Str name) const { return _PyType_Lookup(Py_TYPE(self_.ptr()), name.ptr) != nullptr; }
+    bool on_class(rt::Str name) const {
+        PyTypeObject* type = Py_TYPE(self_.ptr());
+        return name.hint ? !rt::hints::type_lacks(type, name.ptr, name.hint) : _PyType_Lookup(type, name.ptr) != nullptr;
+    }
     py::handle self_;
     py::object dict_;   // null: the ordinary attribute protocol
 };

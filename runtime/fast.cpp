@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 
 #include <vector>
 
@@ -34,11 +35,11 @@ constexpr std::size_t kStack = 24;
 
 template <typename F> py::object with_stack(py::handle first, Args_ args, F&& call) {
     PyObject* stack[kStack + 2];
-    std::vector<PyObject*> heap;
+    std::unique_ptr<PyObject*[]> heap;   // only for a long argument list
     PyObject** slots = stack;
     if (args.size() + 2 > kStack) {
-        heap.resize(args.size() + 2);
-        slots = heap.data();
+        heap.reset(new PyObject*[args.size() + 2]);
+        slots = heap.get();
     }
     slots[1] = first.ptr();
     std::size_t i = 2;
@@ -65,9 +66,11 @@ py::object call_method(py::handle o, Str name, Args_ args, Kw kw) {
     });
 }
 
-py::object item(py::handle o, py::handle key) {
+namespace {
+
+py::object item(py::handle o, py::handle key, Hint* hint) {
     if (PyDict_CheckExact(o.ptr())) {
-        PyObject* v = PyDict_GetItemWithError(o.ptr(), key.ptr());
+        PyObject* v = hints::dict_get(o.ptr(), key.ptr(), hint);
         if (v) return py::reinterpret_borrow<py::object>(v);
         if (PyErr_Occurred()) throw py::error_already_set();
         // As dict.__getitem__ raises it: a tuple key goes in wrapped.
@@ -79,6 +82,11 @@ py::object item(py::handle o, py::handle key) {
     }
     return py::reinterpret_steal<py::object>(checked([&] { return PyObject_GetItem(o.ptr(), key.ptr()); }));
 }
+
+}  // namespace
+
+py::object item(py::handle o, py::handle key) { return item(o, key, nullptr); }
+py::object item(py::handle o, Str key) { return item(o, py::handle(key.ptr), key.hint); }
 
 void set_item(py::handle o, py::handle key, py::handle value) {
     int r;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "runtime/compat.hpp"
+#include "runtime/hints.hpp"
 
 namespace py = pybind11;
 
@@ -25,8 +26,10 @@ namespace rt {
 // ---- Names ---------------------------------------------------------------
 
 // An interned str kept for the process. Made by RT_S("text") once per call site.
+// With it, where the name was last found (see hints.hpp).
 struct Str {
     PyObject* ptr;
+    Hint* hint = nullptr;
     operator py::handle() const { return ptr; }
 };
 
@@ -40,9 +43,14 @@ PyObject* keyword_names(std::initializer_list<const char*> names);
 
 // A name known only when a class is built (a parameterised attribute name),
 // interned then and kept for the process.
-inline Str name(const char* text) { return Str{intern(text)}; }
+inline Str name(const char* text) { return Str{intern(text), new Hint()}; }
 
-#define RT_S(text) (::rt::Str{[]() -> PyObject* { static PyObject* const s = ::rt::intern(text); return s; }()})
+#define RT_S(text)                                              \
+    ([]() -> ::rt::Str {                                        \
+        static ::rt::Hint hint;                                 \
+        static PyObject* const s = ::rt::intern(text);          \
+        return ::rt::Str{s, &hint};                             \
+    }())
 #define RT_KW(...) \
     (::rt::Kw{[]() -> PyObject* { static PyObject* const k = ::rt::keyword_names({__VA_ARGS__}); return k; }()})
 
@@ -108,18 +116,25 @@ py::object call_method(py::handle o, Str name, Args_ args = {}, Kw kw = {nullptr
 // itself has nothing of that name (it then could not answer otherwise). The
 // module type's own names all start with an underscore, and a built-in type
 // takes no new ones.
-inline PyObject* module_attribute(PyObject* o, PyObject* name) {
-    if (Py_TYPE(o) != &PyModule_Type) return nullptr;
-    if ((PyUnicode_GET_LENGTH(name) == 0 || PyUnicode_READ_CHAR(name, 0) == '_') &&
-        _PyType_Lookup(&PyModule_Type, name))
-        return nullptr;
-    PyObject* value = PyDict_GetItemWithError(PyModule_GetDict(o), name);
+inline bool on_module_type(Str name) {
+    if (name.hint && name.hint->module_type >= 0) return name.hint->module_type;
+    const bool on = (PyUnicode_GET_LENGTH(name.ptr) == 0 || PyUnicode_READ_CHAR(name.ptr, 0) == '_') &&
+                    _PyType_Lookup(&PyModule_Type, name.ptr);
+    if (name.hint) name.hint->module_type = on;
+    return on;
+}
+
+inline PyObject* module_attribute(PyObject* o, Str name) {
+    if (Py_TYPE(o) != &PyModule_Type || on_module_type(name)) return nullptr;
+    PyObject* value = hints::dict_get(PyModule_GetDict(o), name.ptr, name.hint);
     if (!value && PyErr_Occurred()) throw py::error_already_set();
     return value;
 }
 
 inline py::object get(py::handle o, Str name) {
-    if (PyObject* value = module_attribute(o.ptr(), name.ptr)) return py::reinterpret_borrow<py::object>(value);
+    if (PyObject* value = module_attribute(o.ptr(), name)) return py::reinterpret_borrow<py::object>(value);
+    if (PyObject* value = hints::instance_attribute(o.ptr(), name.ptr, name.hint))
+        return py::reinterpret_borrow<py::object>(value);
     return py::reinterpret_steal<py::object>(checked([&] { return PyObject_GetAttr(o.ptr(), name.ptr); }));
 }
 inline void set(py::handle o, Str name, py::handle value) {
@@ -134,7 +149,7 @@ inline void set(py::handle o, Str name, py::handle value) {
 
 // o[key]; a plain dict answers directly, anything else through its own __getitem__.
 py::object item(py::handle o, py::handle key);
-inline py::object item(py::handle o, Str key) { return item(o, py::handle(key.ptr)); }
+py::object item(py::handle o, Str key);
 void set_item(py::handle o, py::handle key, py::handle value);
 
 // A global of this deliverable's module, or a builtin, looked up now; NameError when absent.

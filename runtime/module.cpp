@@ -213,7 +213,7 @@ namespace rt {
 
 py::object global(Str name) {
     PyObject* dict = module_dict();
-    PyObject* value = dict ? PyDict_GetItemWithError(dict, name.ptr) : nullptr;
+    PyObject* value = dict ? hints::dict_get(dict, name.ptr, name.hint) : nullptr;
     if (!value && !PyErr_Occurred()) value = PyDict_GetItemWithError(PyEval_GetBuiltins(), name.ptr);
     if (!value) {
         if (!PyErr_Occurred()) PyErr_Format(PyExc_NameError, "name '%U' is not defined", name.ptr);
