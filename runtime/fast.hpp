@@ -2,7 +2,8 @@
 // site, calls through vectorcall with the arguments on the stack, texts joined
 // without temporary lists. Nothing looked up is cached: attributes, methods
 // and globals are read at call time, so host overrides and test substitutes
-// take effect and errors are the interpreter's own.
+// take effect and errors are the interpreter's own. A call site remembers only
+// where its name was found (hints.hpp).
 //
 // Evaluation order: the items of a braced list {a, b, c} are evaluated left to
 // right, as Python evaluates arguments; separate C++ function arguments are
