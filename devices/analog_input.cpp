@@ -33,10 +33,7 @@ void setup_converter(py::handle self, py::handle channel, const char* voltage_ma
 
 py::object read_volts(py::handle self, rt::Str attr) { return rt::get(rt::get(self, attr), RT_S("voltage")); }
 
-py::object read_volts(py::handle self, const char* attr) {
-    py::str name(attr);
-    return read_volts(self, rt::Str{name.ptr()});
-}
+py::object read_volts(py::handle self) { return read_volts(self, RT_S("chan0")); }
 
 void add_volts_read(rt::ClassBuilder& cls, const char* method, const char* attr) {
     rt::Str input_attr = rt::name(attr);

@@ -34,7 +34,7 @@ void setup_converter(py::handle self, py::handle channel, const char* voltage_ma
 
 // self.<attr>.voltage: one conversion, in volts; raises on failure.
 py::object read_volts(py::handle self, rt::Str attr);
-py::object read_volts(py::handle self, const char* attr = "chan0");
+py::object read_volts(py::handle self);   // the attribute "chan0"
 
 // Adds `method()`: the volts of self.<attr>, or -1.
 void add_volts_read(rt::ClassBuilder& cls, const char* method, const char* attr = "chan0");

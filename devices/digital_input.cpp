@@ -30,10 +30,7 @@ py::object read_level(py::handle self, rt::Str attr) {
     return rt::call(input, {rt::get(self, attr)});
 }
 
-py::object read_level(py::handle self, const char* attr) {
-    py::str name(attr);
-    return read_level(self, rt::Str{name.ptr()});
-}
+py::object read_level(py::handle self) { return read_level(self, RT_S("pin_number")); }
 
 void add_event_listener(rt::ClassBuilder& cls, const char* tag, const char* attr, const char* method) {
     std::string message = listener_message(tag);

@@ -22,7 +22,7 @@ void setup_input(py::handle self, py::handle pin, py::handle pull, const char* a
 
 // GPIO.input(self.<attr>); raises what the library or the attribute look-up raises.
 py::object read_level(py::handle self, rt::Str attr);
-py::object read_level(py::handle self, const char* attr = "pin_number");
+py::object read_level(py::handle self);   // the attribute "pin_number"
 
 // Adds `method(edge, bounce_time, callback)`: GPIO.add_event_detect(self.<attr>,
 // edge, callback=callback, bouncetime=bounce_time); an ordinary error prints

@@ -17,11 +17,11 @@ const std::string kVoltageMax = devices::private_name(kName, "voltageMax");
 const std::string kChan0 = devices::private_name(kName, "chan0");
 
 rt::Str voltage_max_name() {
-    static const rt::Str name{rt::intern(kVoltageMax.c_str())};
+    static const rt::Str name = rt::name(kVoltageMax.c_str());
     return name;
 }
 rt::Str chan0_name() {
-    static const rt::Str name{rt::intern(kChan0.c_str())};
+    static const rt::Str name = rt::name(kChan0.c_str());
     return name;
 }
 
