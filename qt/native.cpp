@@ -72,20 +72,9 @@ struct Piece {
 // may judge) or an exact int that fits a C long (its decimal digits).
 bool measure(PyObject* v, Piece& p) {
     if (PyLong_CheckExact(v)) {
-        int overflow = 0;
-        const long n = PyLong_AsLongAndOverflow(v, &overflow);
-        if (overflow || (n == -1 && PyErr_Occurred())) {
-            PyErr_Clear();
-            return false;
-        }
         char16_t* end = p.digits + 24;
-        char16_t* at = end;
-        unsigned long u = n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
-        do {
-            *--at = char16_t(u'0' + u % 10);
-            u /= 10;
-        } while (u);
-        if (n < 0) *--at = u'-';
+        char16_t* at = rt::long_digits(v, end);
+        if (!at) return false;
         p.units = end - at;
         std::memmove(p.digits, at, std::size_t(p.units) * sizeof(char16_t));
         return true;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include <vector>
 
@@ -13,6 +14,12 @@ PyObject* intern(const char* text) {
     PyObject* s = PyUnicode_InternFromString(text);
     if (!s) throw py::error_already_set();
     return s;   // kept for the process
+}
+
+Str name(const char* text) {
+    static auto* hints = new std::unordered_map<PyObject*, Hint>();   // kept for the process
+    PyObject* s = intern(text);
+    return Str{s, &(*hints)[s]};
 }
 
 PyObject* keyword_names(std::initializer_list<const char*> names) {
@@ -130,22 +137,10 @@ py::str join(PyObject* const* parts, std::size_t n) {
 // str() of an exact int that fits a long, written directly (the general
 // conversion is built for any size); null for anything else.
 PyObject* small_int_text(PyObject* o) {
-    if (!PyLong_CheckExact(o)) return nullptr;
-    int overflow = 0;
-    const long v = PyLong_AsLongAndOverflow(o, &overflow);
-    if (overflow || (v == -1 && PyErr_Occurred())) {
-        PyErr_Clear();
-        return nullptr;
-    }
     char digits[24];
     char* end = digits + sizeof digits;
-    char* at = end;
-    unsigned long u = v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
-    do {
-        *--at = char('0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (v < 0) *--at = '-';
+    char* at = long_digits(o, end);
+    if (!at) return nullptr;
     PyObject* text = PyUnicode_New(end - at, 127);
     if (!text) throw py::error_already_set();
     std::memcpy(PyUnicode_DATA(text), at, std::size_t(end - at));

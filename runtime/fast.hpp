@@ -42,9 +42,9 @@ struct Kw {
 PyObject* intern(const char* text);
 PyObject* keyword_names(std::initializer_list<const char*> names);
 
-// A name known only when a class is built (a parameterised attribute name),
-// interned then and kept for the process.
-inline Str name(const char* text) { return Str{intern(text), new Hint()}; }
+// A name known only at run time (a parameterised attribute name), interned and
+// kept for the process, with one hint per name however often it is asked for.
+Str name(const char* text);
 
 #define RT_S(text)                                              \
     ([]() -> ::rt::Str {                                        \
@@ -54,6 +54,29 @@ inline Str name(const char* text) { return Str{intern(text), new Hint()}; }
     }())
 #define RT_KW(...) \
     (::rt::Kw{[]() -> PyObject* { static PyObject* const k = ::rt::keyword_names({__VA_ARGS__}); return k; }()})
+
+// ---- Digits ------------------------------------------------------------------
+
+// str() of an exact int that fits a C long, written backwards so that it ends
+// just before `end` (24 places are enough); the first character, or null for
+// any other value.
+template <typename Char> Char* long_digits(PyObject* o, Char* end) {
+    if (!PyLong_CheckExact(o)) return nullptr;
+    int overflow = 0;
+    const long v = PyLong_AsLongAndOverflow(o, &overflow);
+    if (overflow || (v == -1 && PyErr_Occurred())) {
+        PyErr_Clear();
+        return nullptr;
+    }
+    Char* at = end;
+    unsigned long u = v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    do {
+        *--at = Char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0) *--at = Char('-');
+    return at;
+}
 
 // ---- Exit safety -----------------------------------------------------------
 

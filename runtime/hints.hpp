@@ -130,12 +130,14 @@ inline PyObject* dict_get(PyObject* dict, PyObject* name, Hint* hint) {
 
 // Whether the type has no attribute of that name (so an instance's own
 // namespace answers a read), asked of the type at most once per version of it.
+inline unsigned int valid_tag(PyTypeObject* type) {
+    return PyType_HasFeature(type, Py_TPFLAGS_VALID_VERSION_TAG) ? type->tp_version_tag : 0;
+}
+
 inline bool type_lacks(PyTypeObject* type, PyObject* name, Hint* hint) {
-    const bool versioned = PyType_HasFeature(type, Py_TPFLAGS_VALID_VERSION_TAG) && type->tp_version_tag != 0;
-    if (versioned && hint->absent_from == type->tp_version_tag) return true;
+    if (const unsigned int tag = valid_tag(type); tag && hint->absent_from == tag) return true;
     if (_PyType_Lookup(type, name)) return false;
-    if (PyType_HasFeature(type, Py_TPFLAGS_VALID_VERSION_TAG) && type->tp_version_tag != 0)
-        hint->absent_from = type->tp_version_tag;
+    hint->absent_from = valid_tag(type);   // the look-up may have given the type its tag
     return true;
 }
 
