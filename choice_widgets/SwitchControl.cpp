@@ -59,12 +59,7 @@ py::dict build_properties(const rt::Args& a, py::handle self) {
     rt::set_item(border, RT_S("borderColor"), RT_S(""));
     rt::set_item(border, RT_S("radius"), radius);
 
-    py::dict image;
-    rt::set_item(image, RT_S("enabled"), Py_False);
-    rt::set_item(image, RT_S("imageName"), RT_S(""));
-    rt::set_item(image, RT_S("imageAlign"), RT_S(""));
-    rt::set_item(image, RT_S("width"), a[kWidth]);
-    rt::set_item(image, RT_S("height"), a[kHeight]);
+    py::dict image = qtw::no_image_group(a[kWidth], a[kHeight]);
 
     py::dict font;
     rt::set_item(font, RT_S("bold"), Py_False);

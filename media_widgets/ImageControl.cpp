@@ -31,12 +31,7 @@ void construct(const rt::Args& a, py::handle self) {
     rt::set(self, RT_S("zIndex"), a["zIndex"]);
     rt::set(self, RT_S("rowCol"), a["rowCol"]);
 
-    py::dict image;
-    image[py::handle(RT_S("enabled"))] = py::bool_(false);
-    image[py::handle(RT_S("imageName"))] = py::str("");
-    image[py::handle(RT_S("imageAlign"))] = py::str("");
-    image[py::handle(RT_S("width"))] = a["width"];
-    image[py::handle(RT_S("height"))] = a["height"];
+    py::dict image = qtw::no_image_group(a["width"], a["height"]);
     py::dict properties;
     properties[py::handle(RT_S("id"))] = rt::get(self, RT_S("id"));
     properties[py::handle(RT_S("width"))] = a["width"];

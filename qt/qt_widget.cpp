@@ -326,6 +326,16 @@ py::dict border_group(const rt::Args& a) {
     return border;
 }
 
+py::dict no_image_group(py::handle width, py::handle height) {
+    py::dict image;
+    rt::set_item(image, RT_S("enabled"), Py_False);
+    rt::set_item(image, RT_S("imageName"), RT_S(""));
+    rt::set_item(image, RT_S("imageAlign"), RT_S(""));
+    rt::set_item(image, RT_S("width"), width);
+    rt::set_item(image, RT_S("height"), height);
+    return image;
+}
+
 py::dict font_group(const rt::Args& a) {
     py::dict font;
     rt::set_item(font, RT_S("bold"), a["is_text_bold"]);

@@ -129,6 +129,10 @@ void set_translucent(py::handle self, py::handle read_only);
 // border_size and border_color, keys in the order every widget shows them.
 py::dict border_group(const rt::Args& a);
 
+// The tree's image group of a widget that shows no picture: disabled, no
+// name or alignment, the widget's own width and height.
+py::dict no_image_group(py::handle width, py::handle height);
+
 // The tree's textFont group from is_text_bold, is_text_italic,
 // is_text_underline, text_size, text_font and text_font_align.
 py::dict font_group(const rt::Args& a);

@@ -59,12 +59,7 @@ py::object rgba_to_hex(py::object rgba) {
 // ---- Construction ----------------------------------------------------------
 
 py::dict build_properties(const rt::Args& a) {
-    py::dict image;
-    rt::set_item(image, RT_S("enabled"), Py_False);
-    rt::set_item(image, RT_S("imageName"), RT_S(""));
-    rt::set_item(image, RT_S("imageAlign"), RT_S(""));
-    rt::set_item(image, RT_S("width"), a["width"]);
-    rt::set_item(image, RT_S("height"), a["height"]);
+    py::dict image = qtw::no_image_group(a["width"], a["height"]);
 
     py::dict font = qtw::font_group(a);
 
