@@ -1,8 +1,9 @@
 """Example host application: loads the component modules by name and drives them.
 
 Run through `make demo`. With a display it stays open until its windows are
-closed; with --screenshots DIR it shows everything briefly, saves screenshots
-into DIR and exits.
+closed; with --screenshots DIR it shows everything briefly, saves a screenshot
+of each window into DIR and exits. The modules come from build/modules, or
+from the folder TESSAL_MODULES names.
 
 Each module in demos/ shows one group of components: its build(ctx) creates
 them (ctx holds the Qt application, the Qt main window, the Tk root and the
@@ -20,7 +21,9 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
-sys.path[:0] = [str(ROOT / "build" / "modules"), str(ROOT / "sim"), str(HERE)]
+# The built modules, or another build's (TESSAL_MODULES, as the tests take it).
+MODULES = Path(os.environ.get("TESSAL_MODULES", ROOT / "build" / "modules"))
+sys.path[:0] = [str(MODULES), str(ROOT / "sim"), str(HERE)]
 
 import tkinter  # noqa: E402
 
@@ -81,10 +84,11 @@ def main():
             tk_root.lift()   # the screen grab shows whatever lies on top
             tk_root.update()
             screenshot(tk_root.winfo_id(), args.screenshots / "tk_containers.png")
+            # Each window is shot on its own: the demo's windows are more than
+            # one screen holds side by side.
             for demo in demos:
                 if hasattr(demo, "shoot"):
                     demo.shoot(ctx)
-            screenshot("root", args.screenshots / "desktop.png")
             print("screenshots in", args.screenshots)
             app.quit()
 

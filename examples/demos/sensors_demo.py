@@ -8,11 +8,12 @@ import tempfile
 import time
 
 from PyQt5.QtCore import Qt, QTimer
-from PyQt5.QtWidgets import QGridLayout, QLabel, QSizePolicy, QVBoxLayout, QWidget
+from PyQt5.QtWidgets import QApplication, QGridLayout, QLabel, QSizePolicy, QVBoxLayout, QWidget
 
 import simboard
 import RPi.GPIO as GPIO
 
+import IntervalTicker
 import LevelThresholdProbe
 import ObstacleProbe
 import PhotoresistorProbe
@@ -138,10 +139,21 @@ class SensorPanel(QWidget):
 ENC_CLK, ENC_DT, ENC_SW = 5, 6, 13
 HEART_INPUT = 0         # on a converter of its own; the raw counts are set per converter
 BEAT_MS = 830           # about 72 beats per minute
+SETTLE_TIMEOUT_S = 20.0
 CARD_PLAIN = ("<div style='font-size:12px;color:#9fb3c8'>{name}</div>"
               "<div style='font-size:26px;font-weight:bold;color:{colour}'>{value}</div>"
               "<div style='font-size:12px;color:#c4ced8'>{detail}</div>"
               "<div style='font-size:11px;color:#7f93a8;margin-top:10px'>{extra}</div>")
+
+
+def pulse_counts(phase):
+    """Raw counts of the simulated pulse wave at a phase of its period: a steep
+    rise at mid-period (the detector counts a beat at the first sample after
+    it, whatever its threshold), a slow decay that keeps the pulse above the
+    threshold for a third of a second, and a shallow notch."""
+    rise = 180 * math.exp(-(phase - 0.45) / 0.4) if phase >= 0.45 else 0.0
+    notch = 40 * math.exp(-((phase - 0.85) / 0.06) ** 2)
+    return 520 + int(rise) - int(notch)
 
 
 class MoreSensorsPanel(QWidget):
@@ -168,8 +180,11 @@ class MoreSensorsPanel(QWidget):
         self.thermo = OneWireThermoProbe.OneWireThermoProbe(4)
 
         self.heart = PulseRateProbe.PulseRateProbe(HEART_INPUT)
+        self.heart_start = time.monotonic()     # the simulated pulse wave starts with the probe
         self.heart_converter = simboard.converters()[-1]
         self.bpm = -1
+        self.steady_beats = 0     # beats since the detector's first two
+        self.last_beat_time = self.heart.lastBeatTime
 
         layout = QVBoxLayout(self)
         title = QLabel("Encoder, 1-Wire probe and heartbeat on the simulated board")
@@ -192,19 +207,34 @@ class MoreSensorsPanel(QWidget):
         self.timer = QTimer(self)
         self.timer.timeout.connect(self.step)
         self.timer.start(TICK_MS)
-        # The beat detector samples often: the host's calling rate is its sampling rate.
-        self.sampler = QTimer(self)
-        self.sampler.timeout.connect(self.sample_heart)
-        self.sampler.start(20)
+        # The beat detector samples often: the host's calling rate is its sampling
+        # rate. An interval timer samples on its own thread, so a busy GUI thread
+        # does not make it miss beats; the card reads the rate on the GUI thread.
+        self.sampler = IntervalTicker.IntervalTicker(20, True, self.sample_heart)
+        self.sampler.start()
+        QApplication.instance().aboutToQuit.connect(self.sampler.stop)   # its thread would hold the exit
         self.step()
 
     def sample_heart(self):
-        phase = (time.monotonic() * 1000.0) % BEAT_MS / BEAT_MS
-        counts = 520 + int(180 * math.exp(-((phase - 0.2) / 0.05) ** 2)) - int(40 * math.exp(-((phase - 0.6) / 0.1) ** 2))
-        simboard.set_value(HEART_INPUT, counts, ads=self.heart_converter)
+        phase = ((time.monotonic() - self.heart_start) * 1000.0) % BEAT_MS / BEAT_MS
+        simboard.set_value(HEART_INPUT, pulse_counts(phase), ads=self.heart_converter)
         bpm = self.heart.read_heartbeat()
         if bpm != -1:
             self.bpm = bpm
+        # A new beat moves the detector's beat clock on; its first two beats
+        # (after construction or a reset) only fill its interval history.
+        if self.heart.firstBeat or self.heart.secondBeat:
+            self.steady_beats = 0
+        elif self.heart.lastBeatTime != self.last_beat_time:
+            self.steady_beats += 1
+        self.last_beat_time = self.heart.lastBeatTime
+
+    def heart_settled(self):
+        # The rate is the mean of the detector's last ten beat intervals: settled
+        # once all ten were measured in the steady phase and they agree.
+        intervals = self.heart.rate
+        return (self.steady_beats >= len(intervals) and min(intervals) > 0
+                and max(intervals) < 1.25 * min(intervals))
 
     def turn(self):
         # One detent: DT low then a CLK edge turns clockwise, DT high counterclockwise.
@@ -232,7 +262,7 @@ class MoreSensorsPanel(QWidget):
              f"{fahrenheit:.2f} °F" if fahrenheit not in (-1, None) else "",
              os.path.basename(os.path.dirname(self.thermo.device_file)), "#ffb86b"),
             ("PulseRateProbe · raw counts", f"{self.bpm:.0f} BPM" if self.bpm != -1 else "waiting for beats",
-             f"{self.heart.read_raw_input_signal():.3f} V on the input", "sampled every 20 ms", "#ff5555"),
+             f"{self.heart.read_raw_input_signal():.3f} V on the input", "sampled every 20 ms on a timer thread", "#ff5555"),
         ]
         for card, (name, value, detail, extra, colour) in zip(self.cards, readings):
             card.setText(CARD_PLAIN.format(name=name, value=value, detail=detail, colour=colour, extra=extra))
@@ -248,6 +278,12 @@ def build(ctx):
 
 def shoot(ctx):
     panel, more = kept
+    # The heartbeat card is shot once the beat detector has settled.
+    deadline = time.monotonic() + SETTLE_TIMEOUT_S
+    while not more.heart_settled() and time.monotonic() < deadline:
+        ctx.app.processEvents()
+        time.sleep(0.005)
+    more.step()
     ctx.app.processEvents()
     panel.grab().save(str(ctx.shots / "sensors_panel.png"))
     more.grab().save(str(ctx.shots / "more_sensors_panel.png"))
