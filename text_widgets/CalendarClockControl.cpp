@@ -8,7 +8,7 @@
 
 namespace {
 
-// Text form the constructor and set_property("dateValue") take, and the one shown.
+// Text form the constructor takes, and the one shown (and answered for "dateValue").
 rt::Str input_pattern() { return RT_S("yyyy-MM-ddTHH:mm:ss"); }
 rt::Str output_pattern() { return RT_S("yyyy-MM-dd HH:mm:ss"); }
 
@@ -21,10 +21,16 @@ bool is_instance(py::handle value, py::handle cls) {
 }
 
 // A text in the input pattern is parsed (a mismatch gives Qt's invalid value),
-// a QDateTime is taken as it is, anything else stands for now.
-py::object to_datetime(py::handle value) {
+// a QDateTime is taken as it is, anything else stands for now. With
+// `shown_too`, a text in the shown pattern is taken as well.
+py::object to_datetime(py::handle value, bool shown_too = false) {
     py::object qdatetime = rt::global(RT_S("QDateTime"));
-    if (PyUnicode_Check(value.ptr())) return rt::call_method(qdatetime, RT_S("fromString"), {value, input_pattern()});
+    if (PyUnicode_Check(value.ptr())) {
+        py::object parsed = rt::call_method(qdatetime, RT_S("fromString"), {value, input_pattern()});
+        if (shown_too && !rt::truthy(rt::call_method(parsed, RT_S("isValid"))))
+            parsed = rt::call_method(qdatetime, RT_S("fromString"), {value, output_pattern()});
+        return parsed;
+    }
     if (is_instance(value, qdatetime)) return py::reinterpret_borrow<py::object>(value);
     return rt::call_method(qdatetime, RT_S("currentDateTime"));
 }
@@ -154,9 +160,10 @@ void open_date_time_dialog(py::object self, py::object event) {
 
 void step_z_index(py::handle self, py::handle value) { qtw::step_z_index(self, value); }
 
-// The host's value, in the constructor's forms, becomes the shown value and the
-// next dialog's start; only the user's choice is signalled.
-void step_date_value(py::handle self, py::handle value) { take_value(self, to_datetime(value)); }
+// The host's value, in the constructor's forms or as get_property answers it,
+// becomes the shown value and the next dialog's start; only the user's choice
+// is signalled.
+void step_date_value(py::handle self, py::handle value) { take_value(self, to_datetime(value, true)); }
 
 const qtw::StepTable kFurtherSteps = {
     {"textFont/textAlign", qtw::step_update_alignment},

@@ -129,25 +129,41 @@ def test_cancel_escape_or_close_change_nothing(picker, changes, close):
     assert dialogs_left(picker) == []
 
 
-def test_host_set_value_is_shown_starts_the_next_dialog_and_is_not_signalled(picker, changes):
-    picker.set_property("dateValue", "2025-01-02T03:04:05")
-    assert changes == []
-    assert picker.text() == "2025-01-02 03:04:05" and picker.get_property("dateValue") == "2025-01-02 03:04:05"
-    assert picker.default_datetime is picker.properties["dateValue"]
+def dialog_start(picker):
+    """The date and time the next dialog opens with."""
     seen = []
 
     def look(dialog):
-        seen.append((dialog.calendar.selectedDate(), dialog.time_edit.time()))
+        seen.append(QDateTime(dialog.calendar.selectedDate(), dialog.time_edit.time()))
         dialog.reject()
     in_modal_loop(look)
     picker.open_date_time_dialog(None)
-    assert seen == [(QDate(2025, 1, 2), QTime(3, 4, 5))]
+    return seen[0]
 
-    value = QDateTime(LEAP)
+
+@pytest.mark.parametrize("value, shown", [
+    ("2025-01-02T03:04:05", "2025-01-02 03:04:05"),        # the constructor's pattern
+    ("2025-01-02 03:04:05", "2025-01-02 03:04:05"),        # the shown one, as get_property answers
+    (QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)), "2025-01-02 03:04:05"),
+    ("2025-01-02 03:04", ""),                              # neither: Qt's invalid value, as at construction
+    ("2025-13-02 03:04:05", ""),
+])
+def test_host_set_value_is_shown_starts_the_next_dialog_and_is_not_signalled(picker, changes, value, shown):
     picker.set_property("dateValue", value)
-    assert picker.default_datetime is value and picker.text() == "2024-02-29 13:45:30"
-    picker.set_property("dateValue", "2025-01-02 03:04:05")        # not the input pattern
-    assert picker.text() == "" and picker.get_property("dateValue") == ""
+    assert picker.text() == shown and picker.get_property("dateValue") == shown
+    assert picker.default_datetime is picker.properties["dateValue"]
+    assert picker.default_datetime.isValid() is bool(shown)
+    if isinstance(value, QDateTime):
+        assert picker.default_datetime is value
+    if shown:
+        assert dialog_start(picker) == QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5))
+    assert changes == []
+
+
+def test_a_value_written_back_is_kept(picker, changes):
+    picker.set_property("dateValue", picker.get_property("dateValue"))
+    assert picker.text() == picker.get_property("dateValue") == "2024-02-29 13:45:30"
+    assert picker.default_datetime == LEAP and dialog_start(picker) == LEAP
     assert changes == []
 
 
