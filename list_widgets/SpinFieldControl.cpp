@@ -1,9 +1,10 @@
 // SpinFieldControl: a QSpinBox styled from its property tree, with a range
 // checked value write and host callables called with every new value.
 #include "list_widgets/value_property.hpp"
-#include "qt/click.hpp"
+#include "qt/alignment.hpp"
 #include "qt/qt_forms.hpp"
 #include "qt/qt_widget.hpp"
+#include "qt/slot_error.hpp"
 #include "runtime/deliverable.hpp"
 
 namespace {
@@ -151,11 +152,11 @@ void body(rt::Module& m) {
               .method("update_style", {"self"}, [](py::object self) { qtf::update_style(self, kSheet); },
                       qtw::doc::update_style)
               .method("get_alignment", {"self", "alignment"},
-                      [](py::object, py::object alignment) { return qtf::get_alignment_nine(alignment); },
-                      qtf::doc::get_alignment)
+                      [](py::object, py::object alignment) { return qtw::nine_name_alignment(alignment); },
+                      qtw::doc::nine_name_alignment)
               .method("update_alignment", {"self", "alignment"},
-                      [](py::object self, py::object alignment) { qtf::update_alignment(self, alignment); },
-                      qtf::doc::update_alignment)
+                      [](py::object self, py::object alignment) { qtw::update_alignment(self, alignment); },
+                      qtw::doc::update_alignment)
               .method("update_styles", {"self"},
                       [](py::object self) { qtf::update_styles(self, kSheet); })
               .method("set_value", {"self", "value"}, set_value)

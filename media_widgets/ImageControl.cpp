@@ -84,13 +84,17 @@ void update_styles(py::object self) {
         rt::call_method(self, RT_S("setStyleSheet"), {sheet(back)});
         return;
     }
+    // Making the text runs host code (the colour's __format__), which may
+    // delete the widget: it is looked up again before the write.
     py::str text;
     try {
         text = sheet(rt::item(rt::get(self, RT_S("properties")), RT_S("backColor")));
     } catch (py::error_already_set&) {
-        w->setStyleSheet(QString());   // a tree that cannot give the colour leaves the sheet cleared
+        // A tree that cannot give the colour leaves the sheet cleared.
+        if (QWidget* again = qtw::native::widget(self)) again->setStyleSheet(QString());
         throw;
     }
+    w = qtw::native::widget_again(self);
     QString native_text;
     if (qtw::native::to_qstring(text, native_text)) {
         w->setStyleSheet(native_text);

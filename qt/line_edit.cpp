@@ -44,6 +44,7 @@ void update_block_styles(py::handle self, const BlockForms& forms) {
     w->setFont(font);
     QString text;
     py::str block = block_text(tree(self), forms.type_name, forms.padding_end);
+    w = native::widget_again(self);   // the block's values may have run host code that deleted it
     if (native::to_qstring(block, text))
         w->setStyleSheet(text);
     else

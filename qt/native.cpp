@@ -25,15 +25,26 @@ const sipTypeDef* type_def(const char* name) {
     return sip ? sip->api_find_type(name) : nullptr;
 }
 
+const sipTypeDef* qwidget_type() {
+    static const sipTypeDef* qwidget = type_def("QWidget");
+    return qwidget;
+}
+
 }  // namespace
 
 QWidget* widget(py::handle self) {
     const sipAPIDef* sip = api();
     if (!sip || !PyObject_TypeCheck(self.ptr(), sip->api_simplewrapper_type)) return nullptr;
-    static const sipTypeDef* qwidget = type_def("QWidget");
-    if (!qwidget) return nullptr;
-    void* address = sip->api_get_cpp_ptr(reinterpret_cast<sipSimpleWrapper*>(self.ptr()), qwidget);
+    if (!qwidget_type()) return nullptr;
+    void* address = sip->api_get_cpp_ptr(reinterpret_cast<sipSimpleWrapper*>(self.ptr()), qwidget_type());
     if (!address) PyErr_Clear();
+    return static_cast<QWidget*>(address);
+}
+
+QWidget* widget_again(py::handle self) {
+    // The binding sets its "has been deleted" error when the address is gone.
+    void* address = api()->api_get_cpp_ptr(reinterpret_cast<sipSimpleWrapper*>(self.ptr()), qwidget_type());
+    if (!address) throw py::error_already_set();
     return static_cast<QWidget*>(address);
 }
 

@@ -26,6 +26,11 @@ namespace qtw::native {
 // binding's own error.
 QWidget* widget(py::handle self);
 
+// The widget once more, for a caller that had it and has since run host code
+// (a value's __format__ or __bool__ may delete it): the binding's own
+// RuntimeError when its C++ object is gone.
+QWidget* widget_again(py::handle self);
+
 // Whether every named method of self is still the one the defining class of
 // the running compiled method sees: no subclass override, no instance attribute.
 bool ours(py::handle self, std::initializer_list<rt::Str> names);

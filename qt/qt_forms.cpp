@@ -11,12 +11,6 @@ namespace qtf {
 
 namespace {
 
-py::object flags(py::handle vertical, py::handle horizontal) {
-    PyObject* r = PyNumber_Or(vertical.ptr(), horizontal.ptr());
-    if (!r) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(r);
-}
-
 // ---- Plain values: read without running any host code ----------------------
 
 // d[key] of an exact dict, or null (missing, or d is not an exact dict).
@@ -73,14 +67,14 @@ bool native_styles(py::handle self, const Sheet& sheet) {
     PyObject* border = sheet.border_open ? entry(tree, RT_S("border")) : nullptr;
     if (sheet.border_open && !plain_border(border)) return false;
 
-    QWidget* w = qtw::native::widget(self);
-    if (!w) return false;
-
     py::str text = style_text(properties, sheet);
     if (sheet.border_open)
         text = rt::cat({text, sheet.border_open, qtw::border_rules(border), RT_S(" } ")});
     QString qtext;
     if (!qtw::native::to_qstring(text, qtext)) return false;
+    // Looked up once the texts are made: nothing of the host's runs between it and the writes.
+    QWidget* w = qtw::native::widget(self);
+    if (!w) return false;
     if (!w->testAttribute(Qt::WA_WState_Polished)) w->setStyleSheet(QString());
     if (sheet.font) w->setFont(font);
     w->setStyleSheet(qtext);
@@ -120,35 +114,6 @@ void set_property(py::handle self, py::handle property_name, py::handle value, c
     else
         rt::call_method(self, RT_S("update_styles"));
     qtw::run_further_step(table, self, property_name, value);
-}
-
-py::object get_alignment_nine(py::handle alignment) {
-    py::object qt = rt::global(RT_S("Qt"));
-    struct Row {
-        rt::Str name, vertical, horizontal;
-    };
-    static const Row rows[] = {
-        {RT_S("TopLeft"), RT_S("AlignTop"), RT_S("AlignLeft")},
-        {RT_S("TopCenter"), RT_S("AlignTop"), RT_S("AlignHCenter")},
-        {RT_S("TopRight"), RT_S("AlignTop"), RT_S("AlignRight")},
-        {RT_S("MiddleLeft"), RT_S("AlignVCenter"), RT_S("AlignLeft")},
-        {RT_S("MiddleCenter"), RT_S("AlignVCenter"), RT_S("AlignHCenter")},
-        {RT_S("MiddleRight"), RT_S("AlignVCenter"), RT_S("AlignRight")},
-        {RT_S("BottomLeft"), RT_S("AlignBottom"), RT_S("AlignLeft")},
-        {RT_S("BottomCenter"), RT_S("AlignBottom"), RT_S("AlignHCenter")},
-        {RT_S("BottomRight"), RT_S("AlignBottom"), RT_S("AlignRight")},
-    };
-    // Only texts can name an alignment; anything else is the default, unexamined.
-    if (PyUnicode_Check(alignment.ptr())) {
-        for (const Row& row : rows)
-            if (rt::equals(alignment, row.name)) return flags(rt::get(qt, row.vertical), rt::get(qt, row.horizontal));
-    }
-    return flags(rt::get(qt, RT_S("AlignTop")), rt::get(qt, RT_S("AlignLeft")));
-}
-
-void update_alignment(py::handle self, py::handle alignment) {
-    py::object wanted = rt::call_method(self, RT_S("get_alignment"), {alignment});
-    rt::call_method(self, RT_S("setAlignment"), {wanted});
 }
 
 }  // namespace qtf

@@ -1,8 +1,7 @@
-// Forms of the shared Qt operations that the text, list and value widgets
-// carry beside the push button's: the rule block wrapped in a type selector,
-// the nine-name alignment table, update_alignment through the widget's own
-// get_alignment, and a style rebuild for widgets whose update_style writes a
-// sheet text of their own.
+// Forms of the shared Qt operations that the list and value widgets carry
+// beside the push button's: the rule block wrapped in a type selector and a
+// style rebuild for widgets whose update_style writes a sheet text of their
+// own.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -44,17 +43,5 @@ void update_styles(py::handle self, const Sheet& sheet);
 // while the host has not overridden it.
 void set_property(py::handle self, py::handle property_name, py::handle value, const qtw::StepTable& table,
                   const Sheet& sheet);
-
-// Qt alignment flags of an alignment name: Top/Middle/Bottom with
-// Left/Center/Right; any other value gives top-left.
-py::object get_alignment_nine(py::handle alignment);
-
-// self.setAlignment(self.get_alignment(alignment)).
-void update_alignment(py::handle self, py::handle alignment);
-
-namespace doc {
-inline constexpr const char* get_alignment = "Return alignment flags based on alignment type.";
-inline constexpr const char* update_alignment = "Set the alignment of the text inside the label.";
-}  // namespace doc
 
 }  // namespace qtf

@@ -255,18 +255,22 @@ void update_styles(py::handle self, StyleSteps steps) {
     if (QWidget* w = native_styles(self, steps, properties, font)) {
         w->setStyleSheet(QString());
         if (steps.font) w->setFont(font);
+        // Reading the tree and making its texts runs host code, which may delete
+        // the widget: it is looked up again before each write.
         QString text;
-        if (py::object colours = colour_text(tree(self), &text)) {
-            if (!set_sheet(w, colours)) rt::call_method(self, RT_S("setStyleSheet"), {colours});
-        } else {
+        py::object colours = colour_text(tree(self), &text);
+        w = native::widget_again(self);
+        if (!colours)
             w->setStyleSheet(text);
-        }
+        else if (!set_sheet(w, colours))
+            rt::call_method(self, RT_S("setStyleSheet"), {colours});
         if (steps.border) {
-            if (py::object rules = border_text(group(tree(self), RT_S("border")), &text)) {
-                if (!append_sheet(w, rules)) append_style(self, rules);
-            } else {
+            py::object rules = border_text(group(tree(self), RT_S("border")), &text);
+            w = native::widget_again(self);
+            if (!rules)
                 w->setStyleSheet(w->styleSheet() + text);
-            }
+            else if (!append_sheet(w, rules))
+                append_style(self, rules);
         }
         return;
     }
@@ -290,18 +294,29 @@ void update_text(py::handle self, py::handle text) {
     rt::call_method(self, RT_S("setText"), {shown});
 }
 
-void set_image(py::handle self, py::handle image_path) {
+namespace {
+
+py::str image_rule(py::handle image_path) {
     static const rt::Format kUrl("background-image: url({});");
+    return kUrl({image_path});
+}
+
+}  // namespace
+
+py::str store_image(py::handle self, py::handle image_path) {
     rt::set_item(group(tree(self), RT_S("image")), RT_S("imageName"), image_path);
-    append_style(self, kUrl({image_path}));
+    return image_rule(image_path);
+}
+
+void set_image(py::handle self, py::handle image_path) { append_style(self, store_image(self, image_path)); }
+
+py::str image_visibility_rule(py::handle self, py::handle enabled) {
+    if (rt::truthy(enabled)) return image_rule(read(tree(self), RT_S("image"), RT_S("imageName")));
+    return py::reinterpret_borrow<py::str>(RT_S("background-image: none;"));
 }
 
 void set_image_visibility(py::handle self, py::handle enabled) {
-    static const rt::Format kUrl("background-image: url({});");
-    if (rt::truthy(enabled))
-        append_style(self, kUrl({read(tree(self), RT_S("image"), RT_S("imageName"))}));
-    else
-        append_style(self, RT_S("background-image: none;"));
+    append_style(self, image_visibility_rule(self, enabled));
 }
 
 void set_translucent(py::handle self, py::handle read_only) {

@@ -115,9 +115,13 @@ void update_text(py::handle self, py::handle text);
 
 // Stores image_path as image/imageName and appends its background-image declaration.
 void set_image(py::handle self, py::handle image_path);
+// set_image's steps but the append: the store, then the declaration it appends.
+py::str store_image(py::handle self, py::handle image_path);
 
 // Appends the background-image declaration of image/imageName, or "background-image: none;".
 void set_image_visibility(py::handle self, py::handle enabled);
+// The declaration set_image_visibility appends.
+py::str image_visibility_rule(py::handle self, py::handle enabled);
 
 // setAttribute(Qt.WA_TranslucentBackground, not read_only).
 void set_translucent(py::handle self, py::handle read_only);

@@ -34,3 +34,42 @@ class Recorder:
         self.threads.append(threading.current_thread())
         if self.also is not None:
             self.also(channel)
+
+
+class DeletesWidget:
+    """A value whose text form and truth delete `widget` first: host code that deletes the
+    widget in the middle of an operation. The widget may also be a parent of the one in use."""
+
+    def __init__(self, widget, text="red"):
+        self.widget = widget
+        self.text = text
+
+    def _delete(self):
+        from PyQt5 import sip
+        if not sip.isdeleted(self.widget):
+            sip.delete(self.widget)
+
+    def __format__(self, spec):
+        self._delete()
+        return format(self.text, spec)
+
+    def __str__(self):
+        self._delete()
+        return self.text
+
+    def __bool__(self):
+        self._delete()
+        return True
+
+
+def deleted_text(widget):
+    """The binding's error for a deleted widget of this one's class name, as a plain-Python class gets it."""
+    from PyQt5 import sip
+    cls = type(widget)
+    plain = type(cls.__name__, (cls.__bases__[0],), {})()
+    sip.delete(plain)
+    try:
+        plain.styleSheet()
+    except RuntimeError as e:
+        return str(e)
+    raise AssertionError("the binding let a deleted widget be used")

@@ -7,6 +7,7 @@
 #include "qt/line_edit.hpp"
 #include "qt/native.hpp"
 #include "qt/qt_widget.hpp"
+#include "qt/slot_error.hpp"
 #include "runtime/deliverable.hpp"
 
 namespace {
@@ -149,21 +150,20 @@ bool report(py::error_already_set& error) {
 
 // The declarations a property write appends go behind the writes that same
 // call queued; otherwise the rebuilt sheet, delivered later, would drop them.
-// The step runs from the event loop then, after those writes.
-using Step = void (*)(py::handle self, py::handle value);
-
-void run_after_queued_writes(py::handle self, py::handle value, Step step) {
+// Whatever can fail runs in the step, under set_property's handler; only the
+// append waits for the event loop, which runs it after those writes (nothing
+// once the label is gone). An error there goes to sys.excepthook: let out to
+// Qt, it would end the host's process.
+template <typename Append> void after_queued_writes(py::handle self, Append append) {
     py::object target = py::reinterpret_borrow<py::object>(self);
-    py::object held = py::reinterpret_borrow<py::object>(value);
     py::object later = rt::make_function(
-        "CaptionControl.set_property.<queued>", {},
-        [target, held, step](const rt::Args&) -> py::object {
+        "CaptionControl.set_property.<queued>", {}, [target, append](const rt::Args&) -> py::object {
             py::object sip = py::module_::import("PyQt5.sip");
             if (rt::truthy(rt::call_method(sip, RT_S("isdeleted"), {target}))) return py::none();
             try {
-                step(target, held);
+                append(target);
             } catch (py::error_already_set& error) {
-                if (!report(error)) throw;
+                if (!qtw::to_excepthook(error)) throw;
             }
             return py::none();
         });
@@ -171,18 +171,42 @@ void run_after_queued_writes(py::handle self, py::handle value, Step step) {
     rt::call_method(timer, RT_S("singleShot"), {0, later});
 }
 
-// Runs from the event loop, outside any method of the label: by name.
-void append_z_index(py::handle self, py::handle value) {
-    static const rt::Format kZ("z-index: {};");
-    py::object current = rt::call_method(self, RT_S("styleSheet"));
-    rt::call_method(self, RT_S("setStyleSheet"), {rt::cat({current, kZ({value})})});
+// Appends a declaration made now; from the event loop, outside any method of
+// the label, by name.
+void append_later(py::handle self, py::handle made) {
+    py::object declaration = py::reinterpret_borrow<py::object>(made);
+    after_queued_writes(self, [declaration](py::handle label) {
+        py::object current = rt::call_method(label, RT_S("styleSheet"));
+        rt::call_method(label, RT_S("setStyleSheet"), {rt::cat({current, declaration})});
+    });
 }
 
-void step_z_index(py::handle self, py::handle value) { run_after_queued_writes(self, value, append_z_index); }
-void step_image_visibility(py::handle self, py::handle value) {
-    run_after_queued_writes(self, value, qtw::step_image_visibility);
+// A host's own set_image_visibility or set_image makes its declaration and
+// appends it itself: the whole call waits then.
+void call_later(py::handle self, rt::Str method, py::handle value) {
+    py::object name = py::reinterpret_borrow<py::object>(method);
+    py::object held = py::reinterpret_borrow<py::object>(value);
+    after_queued_writes(self, [name, held](py::handle label) { rt::call(rt::getattr(label, name), {held}); });
 }
-void step_set_image(py::handle self, py::handle value) { run_after_queued_writes(self, value, qtw::step_set_image); }
+
+void step_z_index(py::handle self, py::handle value) {
+    static const rt::Format kZ("z-index: {};");
+    append_later(self, kZ({value}));
+}
+
+void step_image_visibility(py::handle self, py::handle value) {
+    if (qtw::native::ours(self, {RT_S("set_image_visibility")}))
+        append_later(self, qtw::image_visibility_rule(self, value));
+    else
+        call_later(self, RT_S("set_image_visibility"), value);
+}
+
+void step_set_image(py::handle self, py::handle value) {
+    if (qtw::native::ours(self, {RT_S("set_image")}))
+        append_later(self, qtw::store_image(self, value));
+    else
+        call_later(self, RT_S("set_image"), value);
+}
 
 const qtw::StepTable kFurtherSteps = {
     {"text", qtw::step_update_text},

@@ -226,3 +226,21 @@ def test_key_errors_of_a_mapping_in_the_tree_become_the_property_error(button):
         button.get_property("custom/b")
     assert info.value.args == ("Property 'custom/b' not found in properties.",)
     assert info.value.__context__.args == ("strict: b",)
+
+
+# ---- host code that deletes the button mid-operation --------------------------
+
+@pytest.mark.parametrize("path", ["backColor", "foreColor", "border/borderColor", "border/radius/topLeft",
+                                  "border/borderEnabled", "text", "zIndex", "image/imageName"])
+@pytest.mark.parametrize("deleted", ["button", "parent"])
+def test_a_value_that_deletes_the_button_gets_the_bindings_error(qapp, path, deleted):
+    from PyQt5.QtWidgets import QWidget
+    from support import DeletesWidget, deleted_text
+    import PressControl
+    from button_support import ARGS
+    parent = QWidget()
+    button = PressControl.PressControl(parent, **ARGS)
+    expected = deleted_text(button)
+    with pytest.raises(RuntimeError) as error:
+        button.set_property(path, DeletesWidget(button if deleted == "button" else parent))
+    assert str(error.value) == expected

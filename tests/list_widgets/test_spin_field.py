@@ -63,7 +63,7 @@ def test_value_outside_the_range_at_construction(make_spin):
     ("BottomLeft", Qt.AlignBottom | Qt.AlignLeft), ("BottomCenter", Qt.AlignBottom | Qt.AlignHCenter),
     ("BottomRight", Qt.AlignBottom | Qt.AlignRight),
     ("middleleft", Qt.AlignTop | Qt.AlignLeft), (None, Qt.AlignTop | Qt.AlignLeft),
-    (["TopLeft"], Qt.AlignTop | Qt.AlignLeft), (3, Qt.AlignTop | Qt.AlignLeft),
+    (("TopLeft",), Qt.AlignTop | Qt.AlignLeft), (3, Qt.AlignTop | Qt.AlignLeft),
 ])
 def test_alignment_names(make_spin, name, flags):
     spin = make_spin()

@@ -259,3 +259,15 @@ def test_a_new_back_colour_is_painted_on_a_shown_picture_box(make, parent, qtbot
         picture.set_property("backColor", colour)
         pixel = picture.grab().toImage().pixelColor(50, 40)
         assert (pixel.red(), pixel.green(), pixel.blue()) == rgb
+
+
+@pytest.mark.parametrize("path", ["backColor", "zIndex"])
+@pytest.mark.parametrize("deleted", ["widget", "parent"])
+def test_a_value_that_deletes_the_picture_box_gets_the_bindings_error(folder, qapp, path, deleted):
+    from support import DeletesWidget, deleted_text
+    window = QWidget()
+    picture = ImageControl.ImageControl(window, **ARGS)
+    expected = deleted_text(picture)
+    with pytest.raises(RuntimeError) as error:
+        picture.set_property(path, DeletesWidget(picture if deleted == "widget" else window))
+    assert str(error.value) == expected

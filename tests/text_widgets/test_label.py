@@ -135,9 +135,45 @@ def test_nine_name_alignment(make_label, name, flags):
     assert label.alignment() == flags
 
 
-def test_alignment_of_an_unhashable_name_raises(label):
-    with pytest.raises(TypeError, match="unhashable"):
-        label.get_alignment(["TopLeft"])
+class LikeTopRight:
+    """Not a text, yet equal to "TopRight" and hashed alike: a table lookup finds that entry."""
+
+    def __eq__(self, other):
+        return other == "TopRight"
+
+    def __hash__(self):
+        return hash("TopRight")
+
+
+class Name(str):
+    pass
+
+
+SPIN_ARGS = dict(id="s1", back_color="#112233", fore_color="white", pos_x=5, pos_y=6, width=80, height=30,
+                 text_font="DejaVu Sans", text_font_align="MiddleCenter", text_size=12, is_text_bold=False,
+                 is_text_italic=False, is_text_underline=False, value=5, maximum=10, minimum=0, step=1)
+
+
+@pytest.mark.parametrize("name, flags", [
+    ("BottomCenter", Qt.AlignBottom | Qt.AlignHCenter), (Name("MiddleRight"), Qt.AlignVCenter | Qt.AlignRight),
+    (LikeTopRight(), Qt.AlignTop | Qt.AlignRight), (None, Qt.AlignTop | Qt.AlignLeft),
+    (3.5, Qt.AlignTop | Qt.AlignLeft), (("TopRight",), Qt.AlignTop | Qt.AlignLeft),
+    (b"TopRight", Qt.AlignTop | Qt.AlignLeft),
+    (["TopLeft"], TypeError), ({"TopLeft": 1}, TypeError),
+])
+def test_label_and_numeric_field_share_one_nine_name_table(label, parent, name, flags):
+    import SpinFieldControl
+    spin = SpinFieldControl.SpinFieldControl(parent, **SPIN_ARGS)
+    for widget in (label, spin):
+        if flags is TypeError:
+            with pytest.raises(TypeError, match="unhashable"):
+                widget.get_alignment(name)
+            with pytest.raises(TypeError, match="unhashable"):
+                widget.update_alignment(name)
+        else:
+            assert widget.get_alignment(name) == flags
+            widget.update_alignment(name)
+            assert widget.alignment() == flags
 
 
 def test_documentation_texts():
@@ -203,6 +239,35 @@ def test_appended_declarations_come_after_the_same_calls_writes(label, qapp, pat
     label.set_property("foreColor", "black")           # the next rebuild drops it
     qapp.processEvents()
     assert label.styleSheet() == LABEL_SHEET.replace("white", "black")
+
+
+class Refuses:
+    """A value whose text form and truth raise the given error."""
+
+    def __init__(self, error):
+        self.error = error
+
+    def __str__(self):
+        raise self.error
+
+    __bool__ = __str__
+
+
+@pytest.mark.parametrize("path", ["zIndex", "image/imageName", "image/enabled"])
+def test_a_declaration_that_cannot_be_made_is_the_error_line(label, qapp, capsys, path):
+    assert label.set_property(path, Refuses(ValueError("no text form"))) is None
+    assert lines(capsys) == TRACE[:-1] + ["Something went wrong:  no text form"]
+    qapp.processEvents()
+    assert label.styleSheet() == LABEL_SHEET and lines(capsys) == []
+
+
+@pytest.mark.parametrize("path", ["zIndex", "image/imageName", "image/enabled"])
+def test_an_interrupt_in_a_declaration_reaches_the_caller(label, qapp, capsys, path):
+    with pytest.raises(KeyboardInterrupt):
+        label.set_property(path, Refuses(KeyboardInterrupt()))
+    assert lines(capsys) == TRACE[:-1]
+    qapp.processEvents()
+    assert label.styleSheet() == LABEL_SHEET
 
 
 def test_picture_shown_after_its_name_was_set(label, qapp):
