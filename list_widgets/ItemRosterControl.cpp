@@ -1,12 +1,14 @@
 // ItemRosterControl: a QListWidget filled from a list of texts, styled from its
 // property tree, that reports the text of a clicked or selected row through
 // its own itemSelected signal. The tree's text_items follows the rows.
+#include "list_widgets/compare.hpp"
 #include "qt/native.hpp"
 #include "qt/qt_forms.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
 
 #include <QListWidget>   // after the interpreter's headers, whose "slots" Qt would take as a keyword
+#include <QPointer>
 
 namespace {
 
@@ -18,14 +20,21 @@ py::object color_to_rgba(py::handle colour) {
 
 bool is_none(py::handle o) { return o.ptr() == Py_None; }
 
-// The list widget behind self while its addItem is the toolkit's own, else null.
-QListWidget* direct_rows(py::handle self) {
+// The list widget behind self while its addItem is the toolkit's own, else
+// null. Held as a QPointer: host code run between two rows (an item
+// generator, a text's conversion) may delete the widget, and the pointer then
+// turns null.
+using Rows = QPointer<QListWidget>;
+
+Rows direct_rows(py::handle self) {
     if (!qtw::native::ours(self, {RT_S("addItem")})) return nullptr;
     return qobject_cast<QListWidget*>(qtw::native::widget(self));
 }
 
-// self.addItem(text), through Qt's C++ API when nothing stands in the way.
-void add_row(py::handle self, QListWidget* rows, py::handle text) {
+// self.addItem(text), through Qt's C++ API when nothing stands in the way. A
+// widget deleted meanwhile takes the call by name, which raises the binding's
+// own error.
+void add_row(py::handle self, const Rows& rows, py::handle text) {
     QString qtext;
     if (rows && qtw::native::to_qstring(text, qtext))
         rows->addItem(qtext);
@@ -75,7 +84,7 @@ void construct(const rt::Args& a, py::handle self) {
 
     // The constructor's entries go in as given: nothing stripped or dropped.
     if (rt::truthy(text_items)) {
-        QListWidget* rows = direct_rows(self);
+        const Rows rows = direct_rows(self);
         for (py::handle entry : text_items) add_row(self, rows, entry);
     }
     rt::call_method(self, RT_S("setGeometry"), {a["pos_x"], a["pos_y"], a["width"], a["height"]});
@@ -101,16 +110,10 @@ void make_current_and_emit(py::handle self, py::handle item) {
     rt::call_method(self, RT_S("emit_item_selected"), {item});
 }
 
-bool compare(py::handle a, py::handle b, int op) {
-    int r = PyObject_RichCompareBool(a.ptr(), b.ptr(), op);
-    if (r < 0) throw py::error_already_set();
-    return r == 1;
-}
-
 void select_item(py::object self, py::object index) {
     static PyObject* const zero = PyLong_FromLong(0);   // kept for the process
-    if (!compare(zero, index, Py_LE)) return;                                     // 0 <= index ...
-    if (!compare(index, rt::call_method(self, RT_S("count")), Py_LT)) return;     // ... < count()
+    if (!listw::compare(zero, index, Py_LE)) return;                                   // 0 <= index ...
+    if (!listw::compare(index, rt::call_method(self, RT_S("count")), Py_LT)) return;   // ... < count()
     make_current_and_emit(self, rt::call_method(self, RT_S("item"), {index}));
 }
 
@@ -152,22 +155,42 @@ Py_ssize_t entry_of(py::handle items, py::handle row, py::handle text) {
     return -1;
 }
 
-void forget_entry(py::handle self, py::handle row, py::handle text) {
-    py::object items = held_items(self);
-    if (!items) return;
-    const Py_ssize_t at = entry_of(items, row, text);
-    if (at < 0) return;
-    py::int_ index(at);
-    if (PyObject_DelItem(items.ptr(), index.ptr()) < 0) throw py::error_already_set();
+// Whether values of this type can have an entry replaced or deleted at all.
+bool takes_item_writes(py::handle items) {
+    PyTypeObject* type = Py_TYPE(items.ptr());
+    return (type->tp_as_mapping && type->tp_as_mapping->mp_ass_subscript) ||
+           (type->tp_as_sequence && type->tp_as_sequence->sq_ass_item);
 }
 
-void rename_entry(py::handle self, py::handle row, py::handle old_text, py::handle new_text) {
-    py::object items = held_items(self);
-    if (!items) return;
-    const Py_ssize_t at = entry_of(items, row, old_text);
-    if (at < 0) return;
-    rt::set_item(items, py::int_(at), new_text);
-}
+// The change of the held list that goes with a row's change, worked out before
+// the row changes: the entry of the row's text, replaced by `replacement` or,
+// without one, deleted. A held value that takes no item writes (a tuple) fails
+// here, with the interpreter's own error, so the rows stay as they were.
+class ListChange {
+public:
+    ListChange(py::handle self, py::handle row, py::handle text, py::object replacement = py::object())
+        : replacement_(std::move(replacement)) {
+        py::object items = held_items(self);
+        if (!items) return;
+        const Py_ssize_t at = entry_of(items, row, text);
+        if (at < 0) return;
+        items_ = items;
+        at_ = py::int_(at);
+        if (!takes_item_writes(items_)) apply();   // cannot succeed: raises the interpreter's error
+    }
+
+    void apply() const {
+        if (!items_) return;
+        const int r = replacement_ ? PyObject_SetItem(items_.ptr(), at_.ptr(), replacement_.ptr())
+                                   : PyObject_DelItem(items_.ptr(), at_.ptr());
+        if (r < 0) throw py::error_already_set();
+    }
+
+private:
+    py::object replacement_;
+    py::object items_;   // empty: no held list, or it lacks the text
+    py::object at_;
+};
 
 py::object first_exact_match(py::handle self, py::handle text) {
     py::object exactly = rt::get(rt::global(RT_S("Qt")), RT_S("MatchExactly"));
@@ -180,10 +203,20 @@ py::object first_exact_match(py::handle self, py::handle text) {
 
 void add_item(py::object self, py::object item) {
     if (!rt::truthy(item)) return;
+    // The held value's append is found before the row goes in: one without it
+    // fails as Python fails, and the rows stay as they were.
+    py::object items = held_items(self);
+    py::object append;
+    if (items && !PyList_CheckExact(items.ptr())) append = rt::get(items, RT_S("append"));
     add_row(self, direct_rows(self), item);
-    py::object properties = tree(self);
-    if (!rt::contains(properties, RT_S("text_items"))) rt::set_item(properties, RT_S("text_items"), py::list());
-    rt::call_method(rt::item(properties, RT_S("text_items")), RT_S("append"), {item});
+    if (!items) {
+        items = py::list();
+        rt::set_item(tree(self), RT_S("text_items"), items);
+    }
+    if (append)
+        rt::call(append, {item});
+    else if (PyList_Append(items.ptr(), item.ptr()) < 0)
+        throw py::error_already_set();
 }
 
 void remove_selected_item(py::object self) {
@@ -191,18 +224,20 @@ void remove_selected_item(py::object self) {
     if (is_none(current)) return;
     py::object text = rt::call_method(current, RT_S("text"));
     py::object row = rt::call_method(self, RT_S("row"), {current});
+    const ListChange change(self, row, text);
     rt::call_method(self, RT_S("takeItem"), {row});
-    forget_entry(self, row, text);
+    change.apply();
 }
 
 void remove_item(py::object self, py::object item) {
     if (!rt::truthy(item)) return;
     py::object match = first_exact_match(self, item);
     if (!match) return;
-    if (rt::eq(match, rt::call_method(self, RT_S("currentItem")))) rt::call_method(self, RT_S("setCurrentItem"), {py::none()});
     py::object row = rt::call_method(self, RT_S("row"), {match});
+    const ListChange change(self, row, item);
+    if (rt::eq(match, rt::call_method(self, RT_S("currentItem")))) rt::call_method(self, RT_S("setCurrentItem"), {py::none()});
     rt::call_method(self, RT_S("takeItem"), {row});
-    forget_entry(self, row, item);
+    change.apply();
 }
 
 void update_item(py::object self, py::object old_text, py::object new_text) {
@@ -219,12 +254,19 @@ void update_item(py::object self, py::object old_text, py::object new_text) {
         previous = rt::call_method(item, RT_S("text"));
     }
     py::object row = rt::call_method(self, RT_S("row"), {item});
+    const ListChange change(self, row, previous, new_text);
+    // The list's search runs host code (an entry's __eq__), which may have
+    // deleted the widget and its rows with it: the row's item is asked of the
+    // widget again, whose binding raises its own error for a deleted one.
+    item = rt::call_method(self, RT_S("item"), {row});
+    if (is_none(item)) return;   // the row itself is gone
     rt::call_method(item, RT_S("setText"), {new_text});
-    rename_entry(self, row, previous, new_text);
+    change.apply();
 }
 
+// Everything that can fail, or run host code, comes before the first row goes:
+// a refused value changes neither the rows nor the tree.
 void update_items(py::object self, py::object items) {
-    rt::call_method(self, RT_S("clear"));
     if (!PyList_Check(items.ptr())) {
         PyErr_SetString(PyExc_ValueError, "The input must be a list of strings.");
         throw py::error_already_set();
@@ -235,8 +277,9 @@ void update_items(py::object self, py::object items) {
         py::object text = rt::call_method(entry, RT_S("strip"));
         if (rt::truthy(text)) cleaned.append(text);
     }
+    rt::call_method(self, RT_S("clear"));
     rt::set_item(tree(self), RT_S("text_items"), cleaned);
-    QListWidget* rows = direct_rows(self);
+    const Rows rows = direct_rows(self);
     for (py::handle entry : cleaned) add_row(self, rows, entry);
 }
 

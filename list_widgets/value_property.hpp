@@ -2,6 +2,7 @@
 // the value path undone in the tree when the widget refuses the value.
 #pragma once
 
+#include "list_widgets/compare.hpp"
 #include "qt/qt_forms.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/fast.hpp"
@@ -9,16 +10,10 @@
 
 namespace valuew {
 
-inline bool compare(py::handle a, py::handle b, int op) {
-    int r = PyObject_RichCompareBool(a.ptr(), b.ptr(), op);
-    if (r < 0) throw py::error_already_set();
-    return r == 1;
-}
-
 // minimum() <= value <= maximum() of the widget, as Python chains it.
 inline bool in_range(py::handle self, py::handle value) {
-    if (!compare(rt::call_method(self, RT_S("minimum")), value, Py_LE)) return false;
-    return compare(value, rt::call_method(self, RT_S("maximum")), Py_LE);
+    if (!listw::compare(rt::call_method(self, RT_S("minimum")), value, Py_LE)) return false;
+    return listw::compare(value, rt::call_method(self, RT_S("maximum")), Py_LE);
 }
 
 [[noreturn]] inline void out_of_range() {

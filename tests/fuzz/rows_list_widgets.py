@@ -94,6 +94,95 @@ def restore(env, widget, tree):
             pass
 
 
+# ---- host code that deletes the widget in use ---------------------------------------
+# A host's own code run inside a call (a text's strip, an entry's __eq__, a value's
+# __format__, an item iterator) may delete the widget the call works on: the call must then
+# raise the binding's RuntimeError, never touch the freed widget. The values below do that
+# to the widget whose operation is being called (the argument functions of the rows note
+# it); they are module-level classes, so the harness can log and replay them.
+
+IN_USE = []
+
+
+def in_use(widget, args):
+    IN_USE[:] = [widget]
+    return args
+
+
+def delete_in_use():
+    from PyQt5 import sip
+    for widget in IN_USE:
+        if not sip.isdeleted(widget):
+            sip.delete(widget)
+    IN_USE.clear()
+
+
+def deleted(widget):
+    from PyQt5 import sip
+    return sip.isdeleted(widget)
+
+
+class DeletesWidget:
+    """Acts as `value`, after deleting the widget in use from its __eq__, __format__ or __str__."""
+
+    def __init__(self, value):
+        self.value = value
+
+    def __eq__(self, other):
+        delete_in_use()
+        return self.value == other
+
+    __hash__ = object.__hash__
+
+    def __format__(self, spec):
+        delete_in_use()
+        return format(self.value, spec)
+
+    def __str__(self):
+        return self.__format__("")
+
+    def __repr__(self):
+        return f"<{self.value!r}, deleting the widget in use>"
+
+
+class DeletingText(str):
+    """A row text whose strip() and == delete the widget in use."""
+
+    def strip(self, *chars):
+        delete_in_use()
+        return str(self).strip(*chars)
+
+    def __eq__(self, other):
+        delete_in_use()
+        return str.__eq__(self, other)
+
+    __hash__ = str.__hash__
+
+    def __repr__(self):
+        return f"<{str(self)!r}, deleting the widget in use>"
+
+
+class DeletingRows:
+    """Constructor rows: one text, then the list box under construction is deleted, then another."""
+
+    parent = None
+
+    def __iter__(self):
+        yield "alpha"
+        from ItemRosterControl import ItemRosterControl
+        sip_delete_last([c for c in DeletingRows.parent.children() if isinstance(c, ItemRosterControl)])
+        yield "beta"
+
+    def __repr__(self):
+        return "<rows deleting the list box being filled>"
+
+
+def sip_delete_last(widgets):
+    from PyQt5 import sip
+    if widgets and not sip.isdeleted(widgets[-1]):
+        sip.delete(widgets[-1])
+
+
 def plain_sheet(widget):
     from PyQt5.QtWidgets import QWidget
     return QWidget.styleSheet(widget)
@@ -108,6 +197,8 @@ def plain_width(widget):
 # ---- list box -----------------------------------------------------------------------
 
 def list_check(env, roster):
+    if deleted(roster):         # by the host's own code: nothing left to use
+        return
     roster.update_items(["one", " two ", "", 3])
     assert [roster.item(i).text() for i in range(roster.count())] == ["one", "two"]
     assert roster.properties["text_items"] == ["one", "two"]
@@ -127,21 +218,36 @@ def list_check(env, roster):
     assert plain_width(roster) == 150
 
 
+class ListRow(Row):
+    """The list box's row: its constructor also meets row texts that delete the box being filled."""
+
+    def op(self, name):
+        if name == "__init__":
+            return Op("__init__", kind="ctor", pools={"text_items": [DeletingRows()]}, xfail=self.ctor_xfail)
+        return super().op(name)
+
+
+def list_parent(env):
+    DeletingRows.parent = env.qt_parent()
+    return DeletingRows.parent
+
+
 def list_row():
-    item_op = lambda name, pool: Op(name, args=lambda env, r: [("item", "beta")], pools={"item": pool})
-    return Row(
+    item_op = lambda name, pool: Op(name, args=lambda env, r: in_use(r, [("item", "beta")]), pools={"item": pool})
+    return ListRow(
         module="ItemRosterControl",
-        ctor_args=lambda env: [("frame", env.qt_parent())] + LIST_ARGS,
+        ctor_args=lambda env: [("frame", list_parent(env))] + LIST_ARGS,
         ops=[
             Op("select_item", args=lambda env, r: [("index", 1)], pools={"index": [0, 1, 2, 3, -1, True]}),
             Op("select_item_by_name", args=lambda env, r: [("item_name", "beta")], pools={"item_name": TEXTS}),
             item_op("add_item", TEXTS),
-            item_op("remove_item", TEXTS),
+            item_op("remove_item", TEXTS + [DeletingText("alpha")]),
             Op("remove_selected_item"),
-            Op("update_item", args=lambda env, r: [("old_text", "beta"), ("new_text", "gamma")],
-               pools={"old_text": [None, "alpha", "beta", "missing"], "new_text": [None, "gamma"]}),
-            Op("update_items", args=lambda env, r: [("items", ["x", "y"])],
-               pools={"items": [["x", " y ", ""], [], ["alpha", "alpha"]]}),
+            Op("update_item", args=lambda env, r: in_use(r, [("old_text", "beta"), ("new_text", "gamma")]),
+               pools={"old_text": [None, "alpha", "beta", "missing", DeletingText("beta")],
+                      "new_text": [None, "gamma"]}),
+            Op("update_items", args=lambda env, r: in_use(r, [("items", ["x", "y"])]),
+               pools={"items": [["x", " y ", ""], [], ["alpha", "alpha"], ["x", DeletingText(" y "), "z"]]}),
             Op("emit_item_selected", args=lambda env, r: [("item", r.item(0))]),
             Op("set_property", args=lambda env, r: [("property_name", "width"), ("value", 120)],
                pools={"property_name": LIST_PATHS}),

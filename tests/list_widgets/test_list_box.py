@@ -3,10 +3,12 @@
 import types
 
 import pytest
+from PyQt5 import sip
 from PyQt5.QtCore import QPoint, Qt
 from PyQt5.QtTest import QTest
 
 import ItemRosterControl
+from support import deleted_text
 from tessal.shared import utils
 
 BLOCK = ("\n            QListWidget {\n"
@@ -126,7 +128,7 @@ def test_set_property_text_items_goes_to_update_items_only(make_list):
     assert box.styleSheet() == "marker"
     with pytest.raises(ValueError, match="^The input must be a list of strings.$"):
         box.set_property("text_items", ("z",))
-    assert rows(box) == [] and box.properties["text_items"] == ["x", "y"]
+    assert rows(box) == ["x", "y"] and box.properties["text_items"] == ["x", "y"]
 
 
 def test_update_items_cleans_and_holds_a_new_list(make_list):
@@ -145,16 +147,38 @@ class Items(list):
     pass
 
 
-def test_update_items_takes_list_subclasses_and_refuses_other_sequences(make_list):
+def test_update_items_takes_list_subclasses(make_list):
     box = make_list(["a"])
-    box.select_item(0)
     box.update_items(Items(["q"]))
     assert rows(box) == ["q"] and type(box.properties["text_items"]) is list
-    for bad in [("a",), "ab", None, {"a": 1}]:
-        with pytest.raises(ValueError, match="^The input must be a list of strings.$"):
-            box.update_items(bad)
-        assert box.count() == 0 and box.currentItem() is None
-        assert box.properties["text_items"] == ["q"]
+
+
+class Refusing(str):
+    def strip(self):
+        raise LookupError("strip refused")
+
+
+class BadIteration(list):
+    def __iter__(self):
+        raise LookupError("iteration refused")
+
+
+# A refused value changes nothing: rows, current row and the held list stay as they were.
+@pytest.mark.parametrize("bad, error", [
+    (("a",), ValueError), ("ab", ValueError), (None, ValueError), ({"a": 1}, ValueError),
+    ((x for x in ["a"]), ValueError),
+    (["ok", Refusing(" b ")], LookupError), (BadIteration(["b"]), LookupError),
+])
+def test_update_items_refused_changes_nothing(make_list, bad, error):
+    box = make_list(["a", "q"])
+    held = box.properties["text_items"]
+    box.select_item(1)
+    with pytest.raises(error) as caught:
+        box.update_items(bad)
+    if error is ValueError:
+        assert str(caught.value) == "The input must be a list of strings."
+    assert rows(box) == ["a", "q"] and box.currentRow() == 1
+    assert box.properties["text_items"] is held and held == ["a", "q"]
 
 
 def test_get_property(make_list):
@@ -187,3 +211,61 @@ def test_a_refused_entry_leaves_no_widget_behind(make_list, parent):
     with pytest.raises(TypeError):
         make_list(["a", 5])
     assert [c for c in parent.children() if isinstance(c, ItemRosterControl.ItemRosterControl)] == []
+
+
+# ---- host code that deletes the widget mid-operation ------------------------------------
+
+class DeletesOnStrip(str):
+    def strip(self):
+        sip.delete(self.box)
+        return str.strip(self)
+
+
+class DeletesOnIteration(list):
+    def __iter__(self):
+        yield self[0]
+        sip.delete(self.box)
+        yield from self[1:]
+
+
+class DeletesOnEquality(str):
+    def __eq__(self, other):
+        sip.delete(self.box)
+        return str.__eq__(self, other)
+    __hash__ = str.__hash__
+
+
+def filling(parent, then_more):
+    """Row texts that delete the list box being filled after the first one."""
+    yield "a"
+    sip.delete(parent.findChildren(ItemRosterControl.ItemRosterControl)[-1])
+    if then_more:
+        yield "b"
+
+
+@pytest.mark.parametrize("then_more", [True, False])
+def test_a_generator_deleting_the_box_under_construction(make_list, parent, then_more):
+    with pytest.raises(RuntimeError) as caught:
+        make_list(filling(parent, then_more))
+    assert str(caught.value) == deleted_text(make_list())
+
+
+def with_box(value, box):
+    for entry in [value] + (value[:] if isinstance(value, list) else []):
+        if isinstance(entry, (DeletesOnStrip, DeletesOnIteration, DeletesOnEquality)):
+            entry.box = box
+    return value
+
+
+@pytest.mark.parametrize("call", [
+    lambda b: b.update_items(with_box(DeletesOnIteration(["x", "y", "z"]), b)),
+    lambda b: b.update_items(with_box(["x", DeletesOnStrip(" y "), "z"], b)),
+    lambda b: b.set_property("text_items", with_box([DeletesOnStrip("y")], b)),
+    lambda b: (b.properties["text_items"].insert(0, with_box(DeletesOnEquality("q"), b)), b.remove_item("b")),
+    lambda b: (b.properties["text_items"].insert(0, with_box(DeletesOnEquality("q"), b)), b.update_item("b", "z")),
+])
+def test_host_code_deleting_the_box_gives_the_binding_error(make_list, call):
+    box = make_list(["a", "b"])
+    with pytest.raises(RuntimeError) as caught:
+        call(box)
+    assert str(caught.value) == deleted_text(box)

@@ -205,3 +205,49 @@ def test_text_subclasses_are_rows_too(make_list):
     box.add_item(Text("b"))
     box.update_items([Text(" c "), "d"])
     assert rows(box) == ["c", "d"]
+
+
+def delete(items, at):
+    del items[at]
+
+
+def assign(items, at, text):
+    items[at] = text
+
+
+@pytest.mark.parametrize("held, call, list_operation", [
+    (("a", "b"), lambda b: b.add_item("c"), lambda items: items.append("c")),
+    (("a", "b"), lambda b: b.remove_item("b"), lambda items: delete(items, 1)),
+    (("a", "b"), lambda b: b.remove_selected_item(), lambda items: delete(items, 0)),
+    (("a", "b"), lambda b: b.update_item("b", "z"), lambda items: assign(items, 1, "z")),
+    (("a", "b"), lambda b: b.update_item(new_text="z"), lambda items: assign(items, 0, "z")),
+    (None, lambda b: b.add_item("c"), lambda items: items.append("c")),
+    (None, lambda b: b.remove_item("b"), len),
+    (frozenset("ab"), lambda b: b.update_item("a", "z"), lambda items: items[0]),
+])
+def test_a_held_value_that_refuses_the_change_leaves_the_rows(make_list, held, call, list_operation):
+    # The error is the one the list operation on that value gives; the rows and current row stay.
+    box = make_list(["a", "b"])
+    box.properties["text_items"] = held
+    box.select_item(0)
+    with pytest.raises(Exception) as caught:
+        call(box)
+    with pytest.raises(Exception) as expected:
+        list_operation(held)
+    assert type(caught.value) is type(expected.value) and str(caught.value) == str(expected.value)
+    assert rows(box) == ["a", "b"] and current_row(box) == 0
+    assert box.properties["text_items"] is held
+
+
+def test_a_held_tuple_from_the_constructor(make_list):
+    box = make_list(("a", "b"))
+    assert rows(box) == ["a", "b"] and box.properties["text_items"] == ("a", "b")
+    with pytest.raises(AttributeError, match="^'tuple' object has no attribute 'append'$"):
+        box.add_item("c")
+    # A row whose text the value lacks needs no change of it.
+    box.addItem("direct")
+    box.addItem("other")
+    box.remove_item("direct")
+    box.select_item(2)
+    box.update_item(new_text="renamed")
+    assert rows(box) == ["a", "b", "renamed"] and box.properties["text_items"] == ("a", "b")
