@@ -1,6 +1,7 @@
 // OptionControl: a QRadioButton styled from its property tree, and the
 // process-wide registry RadioButtonGroupManager that makes every button of
 // one group id, in whatever window, a member of one exclusive QButtonGroup.
+#include "choice_widgets/click_slot.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
 
@@ -90,6 +91,13 @@ py::dict build_properties(const rt::Args& a) {
     return properties;
 }
 
+// clicked(bool) runs handle_checked(), which takes no flag.
+void connect_click(py::handle self) {
+    static PyObject* const slot =
+        choicew::click_slot("OptionControl._clicked", RT_S("handle_checked")).release().ptr();   // kept for the process
+    choicew::connect_clicked(self, slot);
+}
+
 void construct(const rt::Args& a, py::handle self) {
     rt::set(self, RT_S("id"), a[kId]);
     rt::set(self, RT_S("checked"), a[kChecked]);
@@ -108,7 +116,7 @@ void construct(const rt::Args& a, py::handle self) {
     rt::call_method(self, RT_S("update_style"));
     rt::call_method(self, RT_S("setGroupId"), {rt::item(tree(self), RT_S("radioGroupId"))});
     rt::call_method(self, RT_S("setCheckState"), {a[kChecked]});
-    rt::call_method(rt::get(self, RT_S("clicked")), RT_S("connect"), {rt::get(self, RT_S("handle_checked"))});
+    connect_click(self);
 }
 
 void init(const rt::Args& a) {
@@ -149,27 +157,22 @@ const qtw::StyleSteps kStyles = [] {
     return steps;
 }();
 
-const qtw::StepTable kNoSteps;
+void step_check_state(py::handle self, py::handle value) { rt::call_method(self, RT_S("setCheckState"), {value}); }
+void step_group_id(py::handle self, py::handle value) { rt::call_method(self, RT_S("setGroupId"), {value}); }
 
-// The paths the radio button handles after the rebuild; names compared as interned texts.
-void further_step(py::handle self, py::handle path, py::handle value) {
-    if (rt::equals(path, RT_S("text")))
-        qtw::step_update_text(self, value);
-    else if (rt::equals(path, RT_S("width")) || rt::equals(path, RT_S("height")))
-        qtw::step_fixed_size(self, value);
-    else if (rt::equals(path, RT_S("posX")) || rt::equals(path, RT_S("posY")))
-        qtw::step_move(self, value);
-    else if (rt::equals(path, RT_S("checked")))
-        rt::call_method(self, RT_S("setCheckState"), {value});
-    else if (rt::equals(path, RT_S("radioGroupId")))
-        rt::call_method(self, RT_S("setGroupId"), {value});
-}
+const qtw::StepTable kFurtherSteps = {
+    {"text", qtw::step_update_text},
+    {"width", qtw::step_fixed_size},
+    {"height", qtw::step_fixed_size},
+    {"posX", qtw::step_move},
+    {"posY", qtw::step_move},
+    {"checked", step_check_state},
+    {"radioGroupId", step_group_id},
+};
 
 void set_property(py::object self, py::object property_name, py::object value) {
-    const bool regroup = rt::equals(property_name, RT_S("radioGroupId"));
-    if (regroup) require_hashable(value);
-    qtw::set_property(self, property_name, value, kNoSteps, &kStyles);
-    further_step(self, property_name, value);
+    if (rt::equals(property_name, RT_S("radioGroupId"))) require_hashable(value);
+    qtw::set_property(self, property_name, value, kFurtherSteps, &kStyles);
 }
 
 py::object get_property(py::object self, py::object property_name) { return qtw::get_property(tree(self), property_name); }

@@ -2,7 +2,7 @@
 // QWidget knob that slides from the left end (off) to the right end (on).
 // The state lives in the property tree's `checked`; every toggle emits
 // stateChanged().
-#include "qt/click.hpp"
+#include "choice_widgets/click_slot.hpp"
 #include "qt/native.hpp"
 #include "qt/qt_widget.hpp"
 #include "runtime/deliverable.hpp"
@@ -92,20 +92,10 @@ py::dict build_properties(const rt::Args& a, py::handle self) {
 
 // The click's checked flag is not passed on: a click flips the switch. A value
 // the toggle cannot use (stored by set_property) is reported, not let out to Qt.
-py::object click_slot() {
+void connect_click(py::handle self) {
     static PyObject* const slot =
-        rt::make_function("SwitchControl._clicked", {"self", rt::opt("checked")},
-                          [](const rt::Args& a) -> py::object {
-                              try {
-                                  return rt::call_method(a[0], RT_S("toggle"));
-                              } catch (py::error_already_set& error) {
-                                  if (!qtw::to_excepthook(error)) throw;
-                                  return py::none();
-                              }
-                          })
-            .release()
-            .ptr();   // kept for the process
-    return py::reinterpret_borrow<py::object>(slot);
+        choicew::click_slot("SwitchControl._clicked", RT_S("toggle")).release().ptr();   // kept for the process
+    choicew::connect_clicked(self, slot);
 }
 
 void construct(const rt::Args& a, py::handle self) {
@@ -137,8 +127,7 @@ void construct(const rt::Args& a, py::handle self) {
     rt::call_method(knob, RT_S("setGeometry"), {x, kInset, width, knob_height(a[kHeight])});
 
     rt::call_method(self, RT_S("update_style"));
-    py::object slot = steal(PyMethod_New(click_slot().ptr(), self.ptr()));
-    rt::call_method(rt::get(self, RT_S("clicked")), RT_S("connect"), {slot});
+    connect_click(self);
 }
 
 void init(const rt::Args& a) {
@@ -228,11 +217,11 @@ void set_sheet(QWidget* w, py::handle holder, py::handle sheet) {
 // Clearing the track's sheet before the new one makes Qt drop and rebuild the
 // style of the track and of the knob inside it, for the same end result. While
 // the switch's own operations are in place the new sheets go straight in.
+// The reads run host code (a value's __eq__ or __format__), which may delete
+// the switch: each widget is looked up after the text it takes is made, and a
+// deleted one takes the call by name, which raises the binding's own error.
 void update_styles(py::object self) {
-    QWidget* track = qtw::native::ours(self, {RT_S("setStyleSheet"), RT_S("update_style")})
-                         ? qtw::native::widget(self)
-                         : nullptr;
-    if (!track) {
+    if (!qtw::native::ours(self, {RT_S("setStyleSheet"), RT_S("update_style")}) || !qtw::native::widget(self)) {
         rt::call_method(self, RT_S("setStyleSheet"), {RT_S("")});
         rt::call_method(self, RT_S("update_style"));
         return;
@@ -244,22 +233,24 @@ void update_styles(py::object self) {
         on = equal_to(rt::item(tree(self), RT_S("checked")), true);
         sheet = track_sheet(self, on);
     } catch (py::error_already_set&) {
-        track->setStyleSheet(QString());
+        if (QWidget* track = qtw::native::widget(self)) track->setStyleSheet(QString());
         throw;
     }
     QString text;
-    if (qtw::native::to_qstring(sheet, text)) {
+    QWidget* track = qtw::native::widget(self);
+    if (track && qtw::native::to_qstring(sheet, text)) {
         track->setStyleSheet(text);
-    } else {   // a text only the binding judges: cleared, then by name
-        track->setStyleSheet(QString());
+    } else {   // a text only the binding judges, or a deleted switch: cleared, then by name
+        if (track) track->setStyleSheet(QString());
         rt::call_method(self, RT_S("setStyleSheet"), {sheet});
     }
     py::object knob = rt::get(self, RT_S("slider"));
-    set_sheet(plain_knob(knob), knob, knob_sheet_for(self, on));
+    py::str knob_text = knob_sheet_for(self, on);
+    set_sheet(plain_knob(knob), knob, knob_text);
 }
 
 // A new track size: the switch takes it, and the knob follows it in width,
-// height and on position, on the side the last toggle left it.
+// height and on position, on the side of the switch's state.
 void resize(py::handle self, py::handle) {
     py::object properties = tree(self);
     py::object width = rt::item(properties, RT_S("width"));
@@ -269,27 +260,26 @@ void resize(py::handle self, py::handle) {
     py::object knob = rt::get(self, RT_S("slider"));
     py::object new_width = knob_width(width);
     py::object new_height = knob_height(height);
-    const bool on = !rt::eq(rt::call_method(knob, RT_S("x")), py::int_(kInset));
+    // The side comes from the state: on a track too narrow for the knob both
+    // ends are one place, so the knob's position cannot tell them apart.
+    const bool on = equal_to(rt::item(properties, RT_S("checked")), true);
     rt::set(knob, RT_S("width"), new_width);
     rt::call_method(knob, RT_S("setGeometry"),
                     {on ? on_x(knob) : py::object(py::int_(kInset)), kInset, new_width, new_height});
 }
 
-const qtw::StepTable kNoSteps;
+void step_toggle(py::handle self, py::handle value) { rt::call_method(self, RT_S("toggle"), {value}); }
 
-// The paths the switch handles after the rebuild; names compared as interned texts.
-void further_step(py::handle self, py::handle path, py::handle value) {
-    if (rt::equals(path, RT_S("checked")))
-        rt::call_method(self, RT_S("toggle"), {value});
-    else if (rt::equals(path, RT_S("width")) || rt::equals(path, RT_S("height")))
-        resize(self, value);
-    else if (rt::equals(path, RT_S("posX")) || rt::equals(path, RT_S("posY")))
-        qtw::step_move(self, value);
-}
+const qtw::StepTable kFurtherSteps = {
+    {"checked", step_toggle},
+    {"width", resize},
+    {"height", resize},
+    {"posX", qtw::step_move},
+    {"posY", qtw::step_move},
+};
 
 void set_property(py::object self, py::object property_name, py::object value) {
-    qtw::set_property(self, property_name, value, kNoSteps);
-    further_step(self, property_name, value);
+    qtw::set_property(self, property_name, value, kFurtherSteps);
 }
 
 py::object get_property(py::object self, py::object property_name) { return qtw::get_property(tree(self), property_name); }

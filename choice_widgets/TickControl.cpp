@@ -104,25 +104,26 @@ const qtw::StyleSteps kStyles = [] {
     return steps;
 }();
 
-const qtw::StepTable kNoSteps;
-
-// The paths the check box handles after the rebuild; names compared as interned texts.
-void further_step(py::handle self, py::handle path, py::handle value) {
-    if (rt::equals(path, RT_S("text")))
-        qtw::step_update_text(self, value);
-    else if (rt::equals(path, RT_S("width")) || rt::equals(path, RT_S("height")))
-        qtw::step_fixed_size(self, value);
-    else if (rt::equals(path, RT_S("posX")) || rt::equals(path, RT_S("posY")))
-        qtw::step_move(self, value);
-    else if (rt::equals(path, RT_S("checked")))
-        rt::call_method(self, RT_S("set_checkbox_state"), {rt::item(tree(self), RT_S("checkState"))});
-    else if (rt::equals(path, RT_S("checkState")))
-        rt::call_method(self, RT_S("set_checkbox_state"), {value});
+// A new flag shows with the stored state name; a new state name shows as given.
+void step_checked(py::handle self, py::handle) {
+    rt::call_method(self, RT_S("set_checkbox_state"), {rt::item(tree(self), RT_S("checkState"))});
+}
+void step_check_state(py::handle self, py::handle value) {
+    rt::call_method(self, RT_S("set_checkbox_state"), {value});
 }
 
+const qtw::StepTable kFurtherSteps = {
+    {"text", qtw::step_update_text},
+    {"width", qtw::step_fixed_size},
+    {"height", qtw::step_fixed_size},
+    {"posX", qtw::step_move},
+    {"posY", qtw::step_move},
+    {"checked", step_checked},
+    {"checkState", step_check_state},
+};
+
 void set_property(py::object self, py::object property_name, py::object value) {
-    qtw::set_property(self, property_name, value, kNoSteps, &kStyles);
-    further_step(self, property_name, value);
+    qtw::set_property(self, property_name, value, kFurtherSteps, &kStyles);
 }
 
 py::object get_property(py::object self, py::object property_name) { return qtw::get_property(tree(self), property_name); }

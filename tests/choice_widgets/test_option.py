@@ -7,6 +7,7 @@ from PyQt5.QtWidgets import QButtonGroup, QRadioButton
 
 import OptionControl
 from choice_support import OPTION_ARGS, colour_rule, described
+from support import DeletesWidget, deleted_text
 
 RULE = colour_rule("#223344", "yellow", 11)
 
@@ -245,3 +246,33 @@ def test_argument_errors(parent):
     del args["radioGroupId"]
     with pytest.raises(TypeError, match="radioGroupId"):
         OptionControl.OptionControl(parent, **args)
+
+
+def test_click_slot_takes_the_flag_so_a_real_error_is_reported(make_option, qtbot, monkeypatch):
+    # The registry refuses an unhashable id the host put straight into the tree.
+    hooked = []
+    monkeypatch.setattr("sys.excepthook", lambda kind, value, trace: hooked.append(value))
+    button = make_option(radioGroupId=None)
+    button.properties["radioGroupId"] = []
+    click(qtbot, button)
+    assert [type(e) for e in hooked] == [TypeError] and "unhashable" in str(hooked[0])
+    assert button.isChecked()
+
+
+def test_click_calls_handle_checked_by_name_without_arguments(parent, registry, qtbot):
+    calls = []
+
+    class Host(OptionControl.OptionControl):
+        def handle_checked(self, *args):
+            calls.append(args)
+
+    click(qtbot, Host(parent, **OPTION_ARGS))
+    assert calls == [()]
+
+
+@pytest.mark.parametrize("path", ["backColor", "foreColor"])
+def test_a_value_deleting_the_button_gives_the_binding_error(make_option, path):
+    button = make_option()
+    with pytest.raises(RuntimeError) as caught:
+        button.set_property(path, DeletesWidget(button))
+    assert str(caught.value) == deleted_text(button)

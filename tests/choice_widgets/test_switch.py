@@ -8,7 +8,7 @@ from PyQt5.QtWidgets import QPushButton, QWidget
 
 import SwitchControl
 from choice_support import SWITCH_ARGS, knob_sheet, off_track, on_track
-from support import MODULES, SIM, run_python
+from support import MODULES, SIM, DeletesWidget, deleted_text, run_python
 from tessal.shared import utils
 
 RGBA_RED = utils.color_to_rgba("#ff0000")
@@ -296,3 +296,36 @@ def test_click_after_a_refused_value_reports_it_and_goes_on(path):
     lines = result.stdout.splitlines()
     assert lines[0] in ("['eq refused']", "['str refused']")
     assert lines[1] == "False"
+
+
+@pytest.mark.parametrize("narrow", [0, 1])
+@pytest.mark.parametrize("checked, knob_x", [(True, 35), (False, 5)])
+def test_a_resize_puts_the_knob_on_the_side_of_the_state(make_switch, narrow, checked, knob_x):
+    # On a track of width 0 or 1 the knob's two places hardly differ: only the state tells them apart.
+    switch = make_switch(width=narrow, checked=checked)
+    switch.set_property("width", 60)
+    assert knob(switch) == (knob_x, 5, 20, 20)
+    switch.set_property("height", 40)
+    assert knob(switch) == (knob_x, 5, 20, 30)
+
+
+class DeletesOnEquality(DeletesWidget):
+    def __eq__(self, other):
+        self._delete()
+        return self.text == other
+
+    __hash__ = object.__hash__
+
+
+@pytest.mark.parametrize("path, hostile, deleted", [
+    ("checked", lambda s: DeletesOnEquality(s, True), "switch"),
+    ("backColor", lambda s: DeletesWidget(s, "navy"), "switch"),
+    ("width", lambda s: DeletesWidget(s, 60), "switch"),
+    ("togglerBackColorOff", lambda s: DeletesWidget(s, "black"), "knob"),
+])
+def test_a_value_deleting_the_switch_gives_the_binding_error(make_switch, path, hostile, deleted):
+    switch = make_switch()
+    used_last = dict(switch=switch, knob=switch.slider)[deleted]
+    with pytest.raises(RuntimeError) as caught:
+        switch.set_property(path, hostile(switch))
+    assert str(caught.value) == deleted_text(used_last)

@@ -6,6 +6,7 @@ slot aborts the process).
 """
 
 from fuzz_rows import Op, Row
+from rows_list_widgets import DeletesWidget, deleted, in_use
 from rows_text_widgets import ClassRow, qt_dispose, tree_restore, tree_snapshot
 
 COMMON = [("pos_x", 5), ("pos_y", 6), ("width", 140), ("height", 30)]
@@ -32,10 +33,12 @@ STATES = ["Checked", "unchecked", "INDETERMINATE", "other"]
 
 
 def shared_ops(paths, first=("text", "Hi")):
-    pools = {"property_name": paths}
+    # A value whose own code deletes the widget goes with every path.
+    pools = {"property_name": paths, "value": [DeletesWidget(first[1])]}
     return [
-        Op("set_property", args=lambda env, w: [("property_name", first[0]), ("value", first[1])], pools=pools),
-        Op("get_property", args=lambda env, w: [("property_name", first[0])], pools=pools),
+        Op("set_property", args=lambda env, w: in_use(w, [("property_name", first[0]), ("value", first[1])]),
+           pools=pools),
+        Op("get_property", args=lambda env, w: [("property_name", first[0])], pools={"property_name": paths}),
         Op("update_styles"), Op("update_style"), Op("click"),
     ]
 
@@ -47,6 +50,8 @@ def font_ops():
 # ---- TickControl ------------------------------------------------------------------
 
 def tick_check(env, box):
+    if deleted(box):            # by the host's own code: nothing left to use
+        return
     from PyQt5.QtCore import Qt
     from PyQt5.QtWidgets import QCheckBox
     box.set_property("checked", True)
@@ -63,6 +68,8 @@ def tick_check(env, box):
 # ---- OptionControl and RadioButtonGroupManager ----------------------------------------
 
 def option_check(env, button):
+    if deleted(button):
+        return
     from PyQt5.QtWidgets import QRadioButton
     button.setGroupId(GROUP)
     button.set_property("checked", True)
@@ -116,6 +123,8 @@ SWITCH_PATHS = ["id", "width", "height", "backColor", "backColorTwo", "togglerBa
 
 
 def switch_check(env, switch):
+    if deleted(switch):
+        return
     switch.set_property("checked", True)
     assert switch.get_property("checked") is True
     assert "background-color: green;" in switch.styleSheet()
@@ -128,7 +137,8 @@ def switch_check(env, switch):
 
 def switch_ops():
     return shared_ops(SWITCH_PATHS, first=("checked", True)) + [
-        Op("toggle", args=lambda env, w: [("toggle", None)], pools={"toggle": [None, True, False]}),
+        Op("toggle", args=lambda env, w: in_use(w, [("toggle", None)]),
+           pools={"toggle": [None, True, False, DeletesWidget(True)]}),
     ]
 
 
