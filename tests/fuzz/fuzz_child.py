@@ -44,6 +44,12 @@ INTERNALS = ("Unable to cast", "pybind11", "C++", "Unable to convert", "incompat
              "Invoked with:", "std::", "basic_string", "Caught an unknown exception", "debug mode",
              "cast_error", "error_already_set", "__cxa", "py::", "rt::", "terminate called", "what():")
 
+def binding_deleted(error, message):
+    """The Qt binding's own error for a call on a widget whose C++ object host code deleted: its text names C++."""
+    return isinstance(error, RuntimeError) and message.startswith("wrapped C/C++ object of type ") \
+        and message.endswith(" has been deleted")
+
+
 # Where an error may come from: the interpreter and its standard library, the toolkits, the stand-ins.
 ALLOWED_PACKAGES = {"PyQt5", "sip", "tkinter", "_tkinter", "tkcalendar", "PIL", "matplotlib", "av",
                     "simboard", "RPi", "board", "busio", "adafruit_ads1x15", "tessal", "tkcolorpicker",
@@ -221,7 +227,8 @@ class Child:
                 fail(f"raised {shown}, an error of no interpreter or toolkit kind", "foreign")
             if package in ("_tkinter", "tkinter", "PyQt5", "sip"):
                 nuls = []           # the toolkit's own text: Tcl cuts its messages at NUL itself
-            leaks(message, "the error")
+            if not binding_deleted(error, message):
+                leaks(message, "the error")
             if form != "pos":
                 if not isinstance(error, TypeError):
                     fail(f"a wrong argument list raised {shown}, not TypeError", "arity")
