@@ -375,3 +375,18 @@ def test_overridden_operations_are_honoured(make_label, qapp, capsys):
     assert label.font().family() == "DejaVu Serif"
     qapp.processEvents()
     assert label.styleSheet() == ""            # the queued clearing write came after the direct one
+
+
+@pytest.mark.parametrize("path, method", [("image/imageName", "set_image"), ("image/enabled", "set_image_visibility")])
+def test_an_overridden_picture_operation_runs_after_the_queued_writes(make_label, qapp, capsys, path, method):
+    def own(self, value):
+        print("own", method, value)
+        self.setStyleSheet(self.styleSheet() + "border: 1px solid red;")
+    label = make_label(cls=type("Custom", (CaptionControl.CaptionControl,), {method: own}))
+    qapp.processEvents()
+    capsys.readouterr()
+    label.set_property(path, "x.png")
+    assert lines(capsys) == TRACE
+    qapp.processEvents()
+    assert lines(capsys) == [f"own {method} x.png"]
+    assert label.styleSheet() == LABEL_SHEET + "border: 1px solid red;"
