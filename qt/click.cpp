@@ -28,11 +28,4 @@ void release_click(py::handle self, py::handle event) {
     rt::call_method(rt::super(self), RT_S("mouseReleaseEvent"), {event});
 }
 
-bool to_excepthook(py::error_already_set& error) {
-    if (!error.matches(PyExc_Exception)) return false;
-    error.restore();
-    PyErr_PrintEx(0);   // sys.last_value would keep the widget's frames alive
-    return true;
-}
-
 }  // namespace qtw

@@ -17,10 +17,4 @@ void press_focus(py::handle self, py::handle event);
 // base class's handler is found from the class that method was built into.
 void release_click(py::handle self, py::handle event);
 
-// For a compiled slot (or queued call) that catches an error: an ordinary one
-// goes to sys.excepthook and the slot returns, as the host's own hook would
-// have it; an error escaping to Qt ends the process. False for anything else
-// (SystemExit, KeyboardInterrupt), which the caller rethrows.
-bool to_excepthook(py::error_already_set& error);
-
 }  // namespace qtw
