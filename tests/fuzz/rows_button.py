@@ -3,6 +3,7 @@
 import copy
 
 from fuzz_rows import Op, Row
+from rows_list_widgets import DeletesWidget, deleted, in_use
 
 ARGS = [
     ("id", "b1"), ("back_color", "#112233"), ("fore_color", "white"), ("border_size", 3), ("border_color", "red"),
@@ -43,6 +44,8 @@ def restore(env, button, tree):
 
 
 def check(env, button):
+    if deleted(button):         # by the host's own code: nothing left to use
+        return
     button.set_property("text", "usable")
     from PyQt5.QtWidgets import QPushButton
     assert QPushButton.text(button) == "usable"   # the constructor's `text` attribute hides the method
@@ -56,8 +59,8 @@ ROWS = [
     Row(module="PressControl",
         ctor_args=lambda env: [("parent", env.qt_parent())] + ARGS,
         ops=[
-            Op("set_property", args=lambda env, b: [("property_name", "text"), ("value", "Hi")],
-               pools={"property_name": PATHS}),
+            Op("set_property", args=lambda env, b: in_use(b, [("property_name", "text"), ("value", "Hi")]),
+               pools={"property_name": PATHS, "value": [DeletesWidget("red")]}),
             Op("get_property", args=lambda env, b: [("property_name", "text")], pools={"property_name": PATHS}),
             Op("update_text", args=lambda env, b: [("text", "Hi")]),
             Op("update_alignment", args=lambda env, b: [("alignment", "TopLeft")],

@@ -3,6 +3,7 @@
 import copy
 
 from fuzz_rows import Op, Row
+from rows_list_widgets import DeletesWidget, deleted, in_use
 
 
 class ClassRow(Row):
@@ -154,6 +155,8 @@ BOX_PATHS = ["id", "width", "height", "backColor", "foreColor", "posX", "posY", 
 
 
 def entry_check(env, box):
+    if deleted(box):         # by the host's own code: nothing left to use
+        return
     box.set_property("text", "usable")
     assert box.get_text() == "usable" and box.get_property("text") == "usable"
     box.set_property("textFont/fontSize", 14)
@@ -168,7 +171,8 @@ def entry_check(env, box):
 def entry_ops():
     pools = {"property_name": BOX_PATHS}
     return [
-        Op("set_property", args=lambda env, w: [("property_name", "text"), ("value", "Hi")], pools=pools),
+        Op("set_property", args=lambda env, w: in_use(w, [("property_name", "text"), ("value", "Hi")]),
+           pools={**pools, "value": [DeletesWidget("red")]}),
         Op("get_property", args=lambda env, w: [("property_name", "text")], pools=pools),
         Op("update_text", args=lambda env, w: [("text", "Hi")]),
         Op("get_alignment", args=lambda env, w: [("alignment", "Left")], pools={"alignment": THREE}),
@@ -190,6 +194,8 @@ DATES = ["2024-02-29T13:45:30", "2023-02-29T10:00:00", "2024-01-02 03:04:05", "T
 
 
 def picker_check(env, picker):
+    if deleted(picker):         # by the host's own code: nothing left to use
+        return
     picker.set_property("dateValue", "2024-01-02T03:04:05")
     assert picker.get_property("dateValue") == "2024-01-02 03:04:05"
     assert picker.text() == "2024-01-02 03:04:05"
@@ -214,8 +220,9 @@ def open_dialog_args(env, picker):
 def picker_ops():
     pools = {"property_name": PICKER_PATHS}
     return [
-        Op("set_property", args=lambda env, w: [("property_name", "dateValue"), ("value", "2024-03-01T00:00:00")],
-           pools={"property_name": PICKER_PATHS, "value": DATES}),
+        Op("set_property", args=lambda env, w: in_use(w, [("property_name", "dateValue"),
+                                                          ("value", "2024-03-01T00:00:00")]),
+           pools={"property_name": PICKER_PATHS, "value": DATES + [DeletesWidget("red")]}),
         Op("get_property", args=lambda env, w: [("property_name", "dateValue")], pools=pools),
         Op("get_alignment", args=lambda env, w: [("alignment", "Left")], pools={"alignment": THREE}),
         Op("update_alignment", args=lambda env, w: [("alignment", "Left")], pools={"alignment": THREE}),
