@@ -23,7 +23,7 @@ CARD = ("<span style='font-size:12px;color:#a7bdb0'>{name}</span>&nbsp;&nbsp;"
         "<div style='font-size:11px;color:#c8d4cc'>{detail}</div>"
         "<div style='font-family:DejaVu Sans Mono;font-size:11px;color:#8fa89a'>{pins}</div>")
 
-RED, GREEN, BLUE = 5, 6, 13
+RED, GREEN, BLUE = 23, 24, 25    # the encoder of the sensor demo is on 5, 6 and 13
 RELAY = 16
 PULSE, DIRECTION = 20, 21
 TICK_MS = 400
