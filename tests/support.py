@@ -73,3 +73,14 @@ def deleted_text(widget):
     except RuntimeError as e:
         return str(e)
     raise AssertionError("the binding let a deleted widget be used")
+
+
+def deleting_write(widget, window, path, deleted):
+    """set_property(path, v) with a `v` that deletes the widget (or its window, `deleted` "parent"):
+    the RuntimeError's text, and the one a plain-Python class of the widget's name gets."""
+    expected = deleted_text(widget)
+    try:
+        widget.set_property(path, DeletesWidget(window if deleted == "parent" else widget))
+    except RuntimeError as e:
+        return str(e), expected
+    return None, expected

@@ -4,9 +4,11 @@ import copy
 
 import pytest
 from PyQt5.QtCore import QPoint, QSize, Qt
-from PyQt5.QtWidgets import QPushButton
+from PyQt5.QtWidgets import QPushButton, QWidget
 
-from button_support import BORDER, CENTRED, COLOURS, REBUILT, described
+import PressControl
+from button_support import ARGS, BORDER, CENTRED, COLOURS, REBUILT, described
+from support import deleting_write
 
 
 def state(button):
@@ -232,15 +234,8 @@ def test_key_errors_of_a_mapping_in_the_tree_become_the_property_error(button):
 
 @pytest.mark.parametrize("path", ["backColor", "foreColor", "border/borderColor", "border/radius/topLeft",
                                   "border/borderEnabled", "text", "zIndex", "image/imageName"])
-@pytest.mark.parametrize("deleted", ["button", "parent"])
+@pytest.mark.parametrize("deleted", ["widget", "parent"])
 def test_a_value_that_deletes_the_button_gets_the_bindings_error(qapp, path, deleted):
-    from PyQt5.QtWidgets import QWidget
-    from support import DeletesWidget, deleted_text
-    import PressControl
-    from button_support import ARGS
-    parent = QWidget()
-    button = PressControl.PressControl(parent, **ARGS)
-    expected = deleted_text(button)
-    with pytest.raises(RuntimeError) as error:
-        button.set_property(path, DeletesWidget(button if deleted == "button" else parent))
-    assert str(error.value) == expected
+    window = QWidget()
+    got, expected = deleting_write(PressControl.PressControl(window, **ARGS), window, path, deleted)
+    assert got == expected

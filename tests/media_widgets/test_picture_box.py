@@ -7,6 +7,7 @@ from PyQt5.QtCore import QEvent, QPoint, QPointF, Qt
 from PyQt5.QtWidgets import QWidget
 
 import ImageControl
+from support import deleting_write
 from tessal.shared import utils
 
 ARGS = dict(id="p1", back_color="#112233", fore_color="white", font_color_opacity=0.5, bgImageName="red.png",
@@ -264,10 +265,6 @@ def test_a_new_back_colour_is_painted_on_a_shown_picture_box(make, parent, qtbot
 @pytest.mark.parametrize("path", ["backColor", "zIndex"])
 @pytest.mark.parametrize("deleted", ["widget", "parent"])
 def test_a_value_that_deletes_the_picture_box_gets_the_bindings_error(folder, qapp, path, deleted):
-    from support import DeletesWidget, deleted_text
     window = QWidget()
-    picture = ImageControl.ImageControl(window, **ARGS)
-    expected = deleted_text(picture)
-    with pytest.raises(RuntimeError) as error:
-        picture.set_property(path, DeletesWidget(picture if deleted == "widget" else window))
-    assert str(error.value) == expected
+    got, expected = deleting_write(ImageControl.ImageControl(window, **ARGS), window, path, deleted)
+    assert got == expected
