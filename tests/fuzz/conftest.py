@@ -7,6 +7,8 @@ def pytest_terminal_summary(terminalreporter):
         terminalreporter.write_line(
             f"fuzz: {stats.calls} calls and {stats.runs} exit runs, seed {fuzz_parent.SEED}, "
             f"{fuzz_parent.EXAMPLES} random examples per operation")
+    for text in stats.not_ours:
+        terminalreporter.write_line(f"fuzz: the interpreter's or the toolkit's: {text}")
 
 
 def pytest_collection_finish(session):

@@ -3,6 +3,7 @@
     fuzz_child.py run --row NAME --ops a,b --seed N --examples N --log FILE --out FILE
     fuzz_child.py replay --row NAME --record B64
     fuzz_child.py exit --row NAME --seed N
+    (replay and exit take --peer: the deliverable's plain-Python peer in its place)
 
 `run` makes, for each operation: the wrong argument lists, the fixed sweep of
 hostile values (each argument in turn, crossed with the argument pools), then
@@ -11,7 +12,8 @@ optional hostile call of another operation). Before each call it writes the
 call to the log, so a crash or hang names it; after each operation it appends
 that operation's result to the out file. `replay` makes one logged call in a
 fresh process (exit status 0 unless it crashed). `exit` starts a component's
-callbacks and lets the interpreter exit under them.
+callbacks and lets the interpreter exit under them. `run` leaves out the calls
+of its --leave-out file (logged calls the plain-Python peer dies on alike).
 """
 
 import argparse
@@ -28,21 +30,25 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-for path in (HERE, os.path.join(ROOT, "sim"), os.path.join(ROOT, "build", "modules")):
+MODULES = os.environ.get("TESSAL_MODULES") or os.path.join(ROOT, "build", "modules")
+for path in (HERE, os.path.join(ROOT, "sim"), MODULES):
     if path not in sys.path:
         sys.path.insert(0, path)
+# Plain-Python peers of the deliverables: this folder's first, then the bench's.
+PEER_DIRS = (os.path.join(HERE, "peers"), os.path.join(ROOT, "bench", "peers"))
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 
 import fuzz_values as fv  # noqa: E402
 from fuzz_rows import INIT_MESSAGE, LISTENER_MESSAGE, Env, all_rows  # noqa: E402
 
 # Seconds one example may take before the child counts as hung.
-EXAMPLE_TIMEOUT = float(os.environ.get("FUZZ_EXAMPLE_TIMEOUT", "60"))
+EXAMPLE_TIMEOUT = float(os.environ.get("FUZZ_EXAMPLE_TIMEOUT", "60")) * float(os.environ.get("FUZZ_TIME_SCALE", "1"))
 
 # Texts of the binding library's internals (and of C++ failures) that must never reach the host.
 INTERNALS = ("Unable to cast", "pybind11", "C++", "Unable to convert", "incompatible function arguments",
              "Invoked with:", "std::", "basic_string", "Caught an unknown exception", "debug mode",
              "cast_error", "error_already_set", "__cxa", "py::", "rt::", "terminate called", "what():")
+
 
 def binding_deleted(error, message):
     """The Qt binding's own error for a call on a widget whose C++ object host code deleted: its text names C++."""
@@ -54,6 +60,10 @@ def binding_deleted(error, message):
 ALLOWED_PACKAGES = {"PyQt5", "sip", "tkinter", "_tkinter", "tkcalendar", "PIL", "matplotlib", "av",
                     "simboard", "RPi", "board", "busio", "adafruit_ads1x15", "tessal", "tkcolorpicker",
                     "fuzz_values"}
+
+# The standard library's top-level names (listed by the interpreter itself from 3.10 on).
+STDLIB = getattr(sys, "stdlib_module_names", None) or frozenset(
+    set(sys.builtin_module_names) | {os.path.splitext(n)[0].split(".")[0] for n in os.listdir(os.path.dirname(os.__file__))})
 
 # Wrong argument lists: one argument short, one too many, an unknown keyword, a keyword given twice.
 ARITY_FORMS = ("few", "many", "unknown_kw", "twice")
@@ -104,6 +114,31 @@ def describe_call(row, record):
     return text
 
 
+def has_peer(module):
+    return any(os.path.exists(os.path.join(d, module + ".py")) for d in PEER_DIRS)
+
+
+def use_peers():
+    """Imports of deliverables find their plain-Python peers from now on."""
+    sys.path[:0] = PEER_DIRS
+
+
+def matches(step, pattern):
+    """Whether a call makes a left-out call: the same operation and form, and each of its values."""
+    return (step["op"] == pattern["op"] and step.get("form", "pos") == pattern.get("form", "pos")
+            and all((n, r) in [tuple(a) for a in step["args"]] for n, r in pattern["args"] if r is not None))
+
+
+def left_out(record, patterns):
+    for p in patterns:
+        if p.get("prelude"):
+            if record.get("prelude") and matches(record["prelude"], p["prelude"]) and matches(record, p):
+                return True
+        elif any(matches(step, p) for step in [record] + ([record["prelude"]] if record.get("prelude") else [])):
+            return True
+    return False
+
+
 def safe_str(value):
     try:
         return str(value)
@@ -112,8 +147,9 @@ def safe_str(value):
 
 
 class Child:
-    def __init__(self, row, env, log=None, findings_out=None):
+    def __init__(self, row, env, log=None, findings_out=None, leave_out=()):
         self.findings_out = findings_out
+        self.leave_out = list(leave_out)
         self.row = row
         self.env = env
         self.log = log
@@ -222,7 +258,7 @@ class Child:
             if isinstance(error, SystemError):
                 fail(f"raised {shown} (an interpreter-level fault)", "SystemError")
             package = kind.__module__.split(".")[0]
-            if not (package == "builtins" or package in sys.stdlib_module_names or package in ALLOWED_PACKAGES
+            if not (package == "builtins" or package in STDLIB or package in ALLOWED_PACKAGES
                     or package == row.module):
                 fail(f"raised {shown}, an error of no interpreter or toolkit kind", "foreign")
             if package in ("_tkinter", "tkinter", "PyQt5", "sip"):
@@ -278,6 +314,8 @@ class Child:
 
     def toolkit_fault(self, record):
         """Whether a call holds values that crash the toolkit itself when plain Python passes them."""
+        if left_out(record, self.leave_out):
+            return True
         if not self.row.toolkit_faults:
             return False
         steps = [record] + ([record["prelude"]] if record.get("prelude") else [])
@@ -461,7 +499,11 @@ def child_main(argv=None):
     parser.add_argument("--log")
     parser.add_argument("--out")
     parser.add_argument("--record")
+    parser.add_argument("--peer", action="store_true")
+    parser.add_argument("--leave-out")
     args = parser.parse_args(argv)
+    if args.peer:
+        use_peers()
 
     faulthandler.enable(all_threads=True)
     row = all_rows()[args.row]
@@ -495,7 +537,8 @@ def child_main(argv=None):
         def finding(op, text):
             out.write(json.dumps({"op": op, "finding": text}) + "\n")
             out.flush()
-        child = Child(row, env, log, finding)
+        patterns = [decode(line) for line in open(args.leave_out).read().split()] if args.leave_out else []
+        child = Child(row, env, log, finding, patterns)
         child.load()
         for name in [n for n in args.ops.split(",") if n]:
             log.write(f"#op {name}\n")

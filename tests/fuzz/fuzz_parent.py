@@ -4,6 +4,11 @@ A group is one deliverable: one child process runs its operations in turn. When
 the child dies or hangs, the call it was making is the last line of its log; the
 operation is reported, the call is shrunk by replaying simpler forms of it in
 fresh processes, and a new child goes on with the remaining operations.
+
+A death the deliverable's plain-Python peer (peers/) dies alike in the same
+conditions is the interpreter's or the toolkit's: such a call is left out, as a
+row's `toolkit_faults` leaves values out, and the operation runs again without
+it; such an exit run is not counted. Both are listed in the summary.
 """
 
 import os
@@ -15,7 +20,7 @@ import threading
 import time
 
 import fuzz_values as fv
-from fuzz_child import decode, describe_call
+from fuzz_child import decode, describe_call, encode, has_peer
 from fuzz_rows import HERE, all_rows
 
 CHILD = os.path.join(HERE, "fuzz_child.py")
@@ -25,8 +30,17 @@ SEED = int(os.environ.get("FUZZ_SEED", "20240611"))
 SCALE = float(os.environ.get("FUZZ_SCALE", "1"))
 EXAMPLES = max(1, int(int(os.environ.get("FUZZ_EXAMPLES", "25")) * SCALE))
 EXIT_RUNS = max(1, int(int(os.environ.get("FUZZ_EXIT_RUNS", "12")) * SCALE))
-GROUP_TIMEOUT = float(os.environ.get("FUZZ_GROUP_TIMEOUT", str(300 * max(1.0, SCALE))))
+# Every time limit is multiplied by FUZZ_TIME_SCALE (an emulated machine runs several times slower).
+TIME_SCALE = float(os.environ.get("FUZZ_TIME_SCALE", "1"))
+GROUP_TIMEOUT = float(os.environ.get("FUZZ_GROUP_TIMEOUT", str(300 * max(1.0, SCALE)))) * TIME_SCALE
+REPLAY_TIMEOUT = EXIT_TIMEOUT = 60 * TIME_SCALE
 SHRINK_REPLAYS = int(os.environ.get("FUZZ_SHRINK_REPLAYS", "30"))
+# Left-out calls per operation before the operation is reported anyway.
+MAX_LEFT_OUT = 3
+# Exit runs of a peer spent looking for the same abort.
+PEER_EXIT_RUNS = 3 * EXIT_RUNS
+# A child's output is read as UTF-8 with replacement: a process killed mid-write leaves half a character.
+TEXT = dict(capture_output=True, encoding="utf-8", errors="replace")
 
 # What a clean exit never prints.
 FATAL = ("Fatal Python error", "terminate called", "FATAL:", "Segmentation fault", "Aborted",
@@ -38,12 +52,19 @@ class Stats:
     calls = 0
     runs = 0
     started = time.monotonic()
+    # Deaths shown to be the interpreter's or the toolkit's, by the peer.
+    not_ours = []
 
     @classmethod
     def add(cls, calls=0, runs=0):
         with cls.lock:
             cls.calls += calls
             cls.runs += runs
+
+    @classmethod
+    def not_our_fault(cls, text):
+        with cls.lock:
+            cls.not_ours.append(text)
 
 
 def child_env():
@@ -67,20 +88,40 @@ def how_it_died(returncode, stderr):
     return f"crash (exit status {returncode})"
 
 
+def signature(returncode, stderr):
+    """What a death looks like, to compare it with a peer's: how it died and the first fatal line."""
+    lines = [line.strip() for line in stderr.splitlines()]
+    first = next((line for line in lines if line.startswith(("Fatal Python error:", "X Error of failed request"))), "")
+    if first.startswith("Fatal Python error:"):
+        first = ":".join(first.split(":")[:2])          # the function that gave up, not its details
+    return f"{how_it_died(returncode, stderr)}; {first}" if first else how_it_died(returncode, stderr)
+
+
 def tail(text, lines=25):
     return "\n".join(text.strip().splitlines()[-lines:])
 
 
-def replay_dies(row_name, record, timeout=60):
-    """Whether one logged call kills (or hangs) a fresh process."""
-    import fuzz_child
+def replay(row_name, record, peer=False):
+    """How one logged call kills (or hangs) a fresh process; None when it does not."""
+    cmd = [sys.executable, CHILD, "replay", "--row", row_name, "--record", encode(record)] + (["--peer"] if peer else [])
     try:
-        proc = subprocess.run([sys.executable, CHILD, "replay", "--row", row_name, "--record",
-                               fuzz_child.encode(record)],
-                              capture_output=True, text=True, env=child_env(), timeout=timeout)
+        proc = subprocess.run(cmd, **TEXT, env=child_env(), timeout=REPLAY_TIMEOUT)
     except subprocess.TimeoutExpired:
-        return True
-    return proc.returncode != 0
+        return signature(None, "")
+    return signature(proc.returncode, proc.stderr) if proc.returncode != 0 else None
+
+
+def replay_dies(row_name, record):
+    """Whether one logged call kills (or hangs) a fresh process."""
+    return replay(row_name, record) is not None
+
+
+def peer_dies_alike(row_name, record):
+    """The death both the deliverable and its plain-Python peer die of, making this call alone; else None."""
+    if not has_peer(all_rows()[row_name].module):
+        return None
+    ours = replay(row_name, record)
+    return ours if ours is not None and replay(row_name, record, peer=True) == ours else None
 
 
 def candidates(record):
@@ -132,15 +173,19 @@ def run_group(row_name, ops=None):
     row = all_rows()[row_name]
     remaining = list(ops or row.op_names())
     results = {}
+    left_out = {}
     with tempfile.TemporaryDirectory(prefix="fuzz-") as tmp:
         attempt = 0
+        leave_out = os.path.join(tmp, "leave-out")
+        open(leave_out, "w").close()
         while remaining:
             attempt += 1
             log, out = os.path.join(tmp, f"log{attempt}"), os.path.join(tmp, f"out{attempt}")
             cmd = [sys.executable, CHILD, "run", "--row", row_name, "--ops", ",".join(remaining),
-                   "--seed", str(SEED), "--examples", str(EXAMPLES), "--log", log, "--out", out]
+                   "--seed", str(SEED), "--examples", str(EXAMPLES), "--log", log, "--out", out,
+                   "--leave-out", leave_out]
             try:
-                proc = subprocess.run(cmd, capture_output=True, text=True, env=child_env(), timeout=GROUP_TIMEOUT)
+                proc = subprocess.run(cmd, **TEXT, env=child_env(), timeout=GROUP_TIMEOUT)
                 returncode, stderr = proc.returncode, proc.stderr
             except subprocess.TimeoutExpired as e:
                 returncode = None
@@ -171,6 +216,17 @@ def run_group(row_name, ops=None):
                 record = decode(encoded)
                 shrunk = shrink(row_name, record)
                 shown = describe_call(row, record)
+                alike = peer_dies_alike(row_name, shrunk) if shrunk is not None else None
+                if alike and left_out.get(op, 0) < MAX_LEFT_OUT:
+                    # The interpreter's or the toolkit's: the operation runs again without that call.
+                    left_out[op] = left_out.get(op, 0) + 1
+                    with open(leave_out, "a") as f:
+                        f.write(encode(shrunk) + "\n")
+                    Stats.not_our_fault(f"{describe_call(row, shrunk)}: {alike}, the plain-Python peer too "
+                                        f"(left out)")
+                    Stats.add(calls=len(calls))
+                    remaining.insert(0, op)
+                    continue
                 if shrunk is None:
                     detail = (f"{row_name}.{op}: {death} at {shown} (a fresh process making that call alone "
                               f"did not die: it needs the calls before it)")
@@ -183,21 +239,42 @@ def run_group(row_name, ops=None):
     return results
 
 
+def exit_once(row_name, seed, peer=False):
+    """One exit run: None when clean, else (its death's signature, report)."""
+    cmd = [sys.executable, CHILD, "exit", "--row", row_name, "--seed", str(seed)] + (["--peer"] if peer else [])
+    try:
+        proc = subprocess.run(cmd, **TEXT, env=child_env(), timeout=EXIT_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        return signature(None, ""), f"hang at exit (killed after {EXIT_TIMEOUT:.0f} s)"
+    fatal = [m for m in FATAL if m in proc.stderr]
+    if proc.returncode != 0 or fatal:
+        return (signature(proc.returncode, proc.stderr),
+                f"{how_it_died(proc.returncode, proc.stderr)}{' ' + repr(fatal) if fatal else ''}\n"
+                f"{tail(proc.stderr, 60)}")
+    return None
+
+
 def run_exit(row_name, runs=None):
-    """Runs a component's exit-under-callbacks child `runs` times; a list of the unclean runs' reports."""
+    """Runs a component's exit-under-callbacks child `runs` times; a list of the unclean runs' reports.
+    Runs that die as the plain-Python peer also dies, exiting in the same way, are not counted."""
     runs = runs or EXIT_RUNS
     bad = []
     for i in range(runs):
         seed = SEED * 1000 + i
-        cmd = [sys.executable, CHILD, "exit", "--row", row_name, "--seed", str(seed)]
-        try:
-            proc = subprocess.run(cmd, capture_output=True, text=True, env=child_env(), timeout=60)
-        except subprocess.TimeoutExpired:
-            bad.append(f"run {i} (seed {seed}): hang at exit (killed after 60 s)")
-            continue
-        fatal = [m for m in FATAL if m in proc.stderr]
-        if proc.returncode != 0 or fatal:
-            bad.append(f"run {i} (seed {seed}): {how_it_died(proc.returncode, proc.stderr)}"
-                       f"{' ' + repr(fatal) if fatal else ''}\n{tail(proc.stderr, 60)}")
+        death = exit_once(row_name, seed)
+        if death is not None:
+            bad.append((death[0], f"run {i} (seed {seed}): {death[1]}"))
     Stats.add(runs=runs)
-    return bad
+    peer_deaths = set()
+    if bad and has_peer(all_rows()[row_name].module):
+        ours = {sig for sig, _ in bad}
+        for i in range(PEER_EXIT_RUNS):
+            death = exit_once(row_name, SEED * 1000 + i, peer=True)
+            if death is not None:
+                peer_deaths.add(death[0])
+            if ours <= peer_deaths:
+                break
+    for sig in sorted({sig for sig, _ in bad} & peer_deaths):
+        count = sum(1 for s, _ in bad if s == sig)
+        Stats.not_our_fault(f"{row_name} exit runs: {count} of {runs} {sig}, the plain-Python peer too (not counted)")
+    return [report for sig, report in bad if sig not in peer_deaths]
