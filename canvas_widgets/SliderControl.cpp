@@ -84,8 +84,6 @@ void init(const rt::Args& a) {
     rt::set(self, RT_S("rowCol"), a["rowCol"]);
     rt::set(self, RT_S("pos_x"), a["pos_x"]);
     rt::set(self, RT_S("pos_y"), a["pos_y"]);
-    rt::set(self, RT_S("type"), a["type"]);
-    rt::set(self, RT_S("zIndex"), a["zIndex"]);
     rt::set(self, RT_S("properties"), py::dict());
 
     rt::call_method(self, RT_S("draw_track_and_thumb"), {line_color, pointer_color});
@@ -110,10 +108,11 @@ void draw_track_and_thumb(py::object self, py::object line_color, py::object poi
     py::object r = rt::get(self, RT_S("pointer_radius"));
     py::object h = div(rt::get(self, RT_S("height")), two());
     py::object right = sub(rt::get(self, RT_S("width")), r);
-    py::object track = rt::call_method(self, RT_S("create_line"),
-                                       {r, h, right, h, line_color, rt::get(self, RT_S("line_height"))},
-                                       RT_KW("fill", "width"));
-    rt::set(self, RT_S("track"), track);
+    // Only the newest track carries the tag, so a geometry change redraws that one.
+    rt::call_method(self, RT_S("dtag"), {RT_S("track"), RT_S("track")});
+    rt::call_method(self, RT_S("create_line"),
+                    {r, h, right, h, line_color, rt::get(self, RT_S("line_height")), RT_S("track")},
+                    RT_KW("fill", "width", "tags"));
     py::object thumb = rt::call_method(self, RT_S("create_oval"),
                                        {sub(x, r), sub(h, r), add(x, r), add(h, r), pointer_color, ""},
                                        RT_KW("fill", "outline"));
@@ -140,6 +139,16 @@ bool plain(py::handle o, double& out) {
     return true;
 }
 
+// Where x lies along the track, from 0 at its left end. A track of no length
+// (a slider twice the radius wide) has one point, the left end.
+py::object along(py::handle x, py::handle r, py::handle track) {
+    if (!rt::truthy(track)) {
+        static PyObject* const start = PyFloat_FromDouble(0.0);
+        return py::reinterpret_borrow<py::object>(start);
+    }
+    return div(sub(x, r), track);
+}
+
 void move_thumb_any(py::handle self, py::object x) {
     py::object r = rt::get(self, RT_S("pointer_radius"));
     x = clamped(self, x, r);
@@ -147,7 +156,7 @@ void move_thumb_any(py::handle self, py::object x) {
     py::object minimum = rt::get(self, RT_S("minimum"));
     py::object span = sub(rt::get(self, RT_S("maximum")), minimum);
     py::object track = sub(rt::get(self, RT_S("width")), mul(two(), r));
-    rt::set(self, RT_S("value"), add(minimum, mul(div(sub(x, r), track), span)));
+    rt::set(self, RT_S("value"), add(minimum, mul(along(x, r, track), span)));
 }
 
 // The drag step. Plain numbers take the double arithmetic and the canvas's own
@@ -160,13 +169,15 @@ void move_thumb_to(py::handle self, py::handle x) {
     py::object maximum = rt::get(self, RT_S("maximum"));
     double xd, rd, wd, hd, lo, hi;
     if (plain(x, xd) && plain(r, rd) && plain(width, wd) && plain(height, hd) && plain(minimum, lo) &&
-        plain(maximum, hi) && wd - 2 * rd != 0) {
+        plain(maximum, hi)) {
         double at = xd < wd - rd ? xd : wd - rd;
         if (!(at > rd)) at = rd;
         const double h = hd / 2;
         tk::move_item(self, rt::get(self, RT_S("thumb")), at - rd, h - rd, at + rd, h + rd);
+        const double track = wd - 2 * rd;
+        const double along = track != 0 ? (at - rd) / track : 0.0;
         py::object value = py::reinterpret_steal<py::object>(
-            rt::checked([&] { return PyFloat_FromDouble(lo + (at - rd) / (wd - 2 * rd) * (hi - lo)); }));
+            rt::checked([&] { return PyFloat_FromDouble(lo + along * (hi - lo)); }));
         rt::set(self, RT_S("value"), value);
         return;
     }
@@ -210,7 +221,7 @@ void redraw(py::handle self) {
     py::object r = rt::get(self, RT_S("pointer_radius"));
     py::object h = div(rt::get(self, RT_S("height")), two());
     py::object right = sub(rt::get(self, RT_S("width")), r);
-    rt::call_method(self, RT_S("coords"), {rt::get(self, RT_S("track")), r, h, right, h});
+    rt::call_method(self, RT_S("coords"), {RT_S("track"), r, h, right, h});
     put_thumb(self, clamped(self, thumb_x(self, rt::get(self, RT_S("value"))), r), r);
 }
 
@@ -238,7 +249,7 @@ void set_property(py::object self, py::object name, py::object value) {
         rt::set(self, RT_S("value"), value);
         rt::call_method(self, RT_S("set"), {value});
     } else if (rt::equals(name, RT_S("type"))) {
-        rt::set(self, RT_S("type"), value);
+        rt::set(self, RT_S("type_"), value);
     } else if (rt::equals(name, RT_S("posX"))) {
         rt::set(self, RT_S("pos_x"), value);
         apply_geometry(self, false);
@@ -258,18 +269,31 @@ void set_property(py::object self, py::object name, py::object value) {
     }
 }
 
+// A value only set_property gives; before that the name is as unknown as any
+// property never set.
+py::object set_value(py::handle self, py::handle name, rt::Str attribute) {
+    PyObject* v = PyObject_GetAttr(self.ptr(), attribute.ptr);
+    if (!v) {
+        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw py::error_already_set();
+        PyErr_Clear();
+        PyErr_SetObject(PyExc_KeyError, name.ptr());
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::object>(v);
+}
+
 py::object get_property(py::object self, py::object name) {
     // The host's literal "value" is the interned name itself, and holds no "/".
     if (name.ptr() == RT_S("value").ptr) return rt::get(self, RT_S("value"));
     py::object out;
     if (tk::get_path(self, name, out)) return out;
     if (rt::equals(name, RT_S("value"))) return rt::get(self, RT_S("value"));
-    if (rt::equals(name, RT_S("type"))) return rt::get(self, RT_S("type"));
+    if (rt::equals(name, RT_S("type"))) return set_value(self, name, RT_S("type_"));
     if (rt::equals(name, RT_S("posX"))) return rt::get(self, RT_S("pos_x"));
     if (rt::equals(name, RT_S("posY"))) return rt::get(self, RT_S("pos_y"));
     if (rt::equals(name, RT_S("width"))) return rt::get(self, RT_S("width"));
     if (rt::equals(name, RT_S("height"))) return rt::get(self, RT_S("height"));
-    if (rt::equals(name, RT_S("zIndex"))) return rt::get(self, RT_S("zIndex"));
+    if (rt::equals(name, RT_S("zIndex"))) return set_value(self, name, RT_S("zIndex"));
     return tk::get_generic(self, name);
 }
 

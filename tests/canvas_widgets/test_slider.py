@@ -36,16 +36,20 @@ def press(s, x, event="<Button-1>"):
     s.event_generate(event, x=x, y=15)
 
 
+def track(s):
+    return s.coords("track")
+
+
 def test_construction(slider, holder):
     s = slider
-    assert s.coords(s.track) == [10.0, 15.0, 190.0, 15.0] and s.itemcget(s.track, "width") == "5.0"
-    assert s.itemcget(s.track, "fill") == "#ff0000"
+    assert track(s) == [10.0, 15.0, 190.0, 15.0] and s.itemcget("track", "width") == "5.0"
+    assert s.itemcget("track", "fill") == "#ff0000"
     assert thumb(s) == [0.0, 5.0, 20.0, 25.0]
     assert s.itemcget(s.thumb, "fill") == "#0000ff" and s.itemcget(s.thumb, "outline") == ""
     assert s.get_property("value") == 0 and type(s.value) is int
     assert (s.id, s.minimum, s.maximum, s.step, s.pointer_radius, s.line_height, s.pos_x, s.pos_y) == (
         "s1", 0, 100, 10, 10, 5, 10, 20)
-    assert (s.type, s.zIndex, s.properties) == ("track", 2, {})
+    assert s.properties == {}
     info = holder.place_info()
     assert (info["x"], info["y"], info["width"], info["height"]) == ("10", "20", "200", "30")
     assert s.winfo_manager() == "pack" and s.cget("bg") == "#336699"
@@ -98,7 +102,7 @@ def test_width_and_height_move_the_container_and_redraw(slider, holder):
     holder.update()
     info = holder.place_info()
     assert (info["x"], info["y"], info["width"], info["height"]) == ("30", "20", "300", "40")
-    assert slider.coords(slider.track) == [10.0, 20.0, 290.0, 20.0]
+    assert track(slider) == [10.0, 20.0, 290.0, 20.0]
     assert (slider.winfo_width(), slider.winfo_height()) == (300, 40)
     press(slider, 290)
     assert slider.value == 100.0 and thumb(slider) == [280.0, 10.0, 300.0, 30.0]
@@ -117,7 +121,7 @@ def test_slider_in_grid_cell_stays_there(holder):
     holder.update()
     assert holder.winfo_manager() == "grid" and s.pos_x == 99
     assert (holder.winfo_width(), s.winfo_width()) == (260, 260)
-    assert s.coords(s.track) == [10.0, 15.0, 250.0, 15.0]
+    assert track(s) == [10.0, 15.0, 250.0, 15.0]
 
 
 def test_equal_bounds_are_refused_before_anything_is_made(holder):
@@ -126,19 +130,58 @@ def test_equal_bounds_are_refused_before_anything_is_made(holder):
     assert holder.winfo_children() == [] and holder.winfo_manager() == ""
 
 
-def test_second_draw_adds_items_and_only_the_new_thumb_moves(slider):
-    first = slider.thumb
+def test_second_draw_adds_items_and_only_the_new_ones_move(slider):
+    first_track, first_thumb = slider.find_all()
     slider.draw_track_and_thumb("#00ff00", "#000000")
-    assert len(slider.find_all()) == 4 and slider.thumb != first
+    assert len(slider.find_all()) == 4 and slider.thumb != first_thumb
     press(slider, 100)
-    assert slider.coords(first) == [0.0, 5.0, 20.0, 25.0] and thumb(slider) == [90.0, 5.0, 110.0, 25.0]
+    assert slider.coords(first_thumb) == [0.0, 5.0, 20.0, 25.0] and thumb(slider) == [90.0, 5.0, 110.0, 25.0]
+    slider.set_property("width", 300)
+    assert slider.coords(first_track) == [10.0, 15.0, 190.0, 15.0] and track(slider) == [10.0, 15.0, 290.0, 15.0]
+    assert slider.itemcget("track", "fill") == "#00ff00"
+
+
+def test_attributes_are_the_listed_ones_and_hide_no_toolkit_method(slider):
+    toolkit = set(vars(tkinter.Canvas(slider.master)))
+    own = [name for name in vars(slider) if name not in toolkit]
+    assert own == ["id", "width", "height", "minimum", "maximum", "step", "value", "pointer_radius", "line_height",
+                   "rowCol", "pos_x", "pos_y", "properties", "thumb"]
+    slider.set_property("type", "big")
+    slider.set_property("zIndex", 4)
+    assert not (set(vars(slider)) - toolkit) & set(dir(tkinter.Canvas))
+    assert slider.type(slider.thumb) == "oval" and slider.type("track") == "line"
+
+
+@pytest.mark.parametrize("name, value", [("type", "big"), ("zIndex", 4)])
+def test_type_and_zindex_exist_once_the_host_sets_them(slider, name, value):
+    with pytest.raises(KeyError) as missing:
+        slider.get_property(name)
+    assert missing.value.args == (name,)
+    slider.set_property(name, value)
+    assert slider.get_property(name) == value
+
+
+ZERO_TRACK_MOVES = [
+    lambda s: press(s, 15), lambda s: (press(s, 3), press(s, 17, "<B1-Motion>")),
+    lambda s: s.set(50), lambda s: s.update_progress(80), lambda s: s.step_progress(),
+    lambda s: s.set_property("value", 70), lambda s: s.move_thumb(25),
+]
+
+
+@pytest.mark.parametrize("move", ZERO_TRACK_MOVES)
+@pytest.mark.parametrize("minimum, maximum", [(0, 100), (5, 50), (-2.5, 2.5)])
+def test_a_track_of_no_length_maps_every_move_to_the_minimum(holder, tk_root, monkeypatch, move, minimum, maximum):
+    errors = []
+    monkeypatch.setattr(tk_root, "report_callback_exception", lambda *e: errors.append(e[1]))
+    s = make(holder, width=20, minimum=minimum, maximum=maximum)
+    holder.update()
+    assert track(s) == [10.0, 15.0, 10.0, 15.0]
+    move(s)
+    assert errors == [] and s.value == minimum and type(s.value) is float
+    assert thumb(s) == [0.0, 5.0, 20.0, 25.0]
 
 
 def test_failures(holder):
-    s = make(holder, width=20)
-    with pytest.raises(ZeroDivisionError):
-        s.set(10)
-    assert s.value == 10
     t = make(holder)
     with pytest.raises(TypeError):
         t.set("high")

@@ -192,7 +192,7 @@ ODD_ANSWERS = [answers_none, answers_text, answers_huge, answers_nan, answers_tr
 # ---- SliderControl --------------------------------------------------------------------
 
 SLIDER_ATTRS = ["value", "minimum", "maximum", "step", "width", "height", "pointer_radius", "line_height",
-                "pos_x", "pos_y", "rowCol", "zIndex", "type", "thumb", "track", "id", "properties",
+                "pos_x", "pos_y", "rowCol", "zIndex", "type_", "thumb", "id", "properties",
                 "coords", "calculate_thumb_x", "move_thumb", "set", "create_line", "create_oval", "winfo_y"]
 SLIDER_NAMES = ["value", "type", "posX", "posY", "width", "height", "zIndex", "id", "other", "a/b", "value/x"]
 
@@ -217,7 +217,7 @@ def slider_restore(env, slider, snap):
         pass
     state_restore(slider, snap)
     slider.configure(width=200, height=30)
-    slider.coords(slider.track, 10, 15, 190, 15)
+    slider.coords("track", 10, 15, 190, 15)
 
 
 def slider_check(env, slider):
