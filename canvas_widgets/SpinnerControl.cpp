@@ -180,8 +180,6 @@ void init(const rt::Args& a) {
     rt::set(loader, RT_S("width"), a["width"]);
     rt::set(loader, RT_S("height"), a["height"]);
     rt::set(loader, RT_S("rowCol"), a["rowCol"]);
-    // The canvas stands for the holder among the container's children when stacking.
-    rt::set(loader, RT_S("zIndex"), a["zIndex"]);
     rt::call_method(loader, RT_S("start"));
     rt::set(self, RT_S("frame"), a["frame"]);
     rt::call_method(loader, RT_S("configure"), {rt::item(a["frame"], RT_S("bg")), 0},
@@ -196,6 +194,7 @@ void init(const rt::Args& a) {
     rt::set(self, OWN("width"), a["width"]);
     rt::set(self, OWN("height"), a["height"]);
     rt::set(self, OWN("zIndex"), a["zIndex"]);
+    tk::carry_zindex(loader, a["zIndex"]);
 }
 
 py::object place(const std::vector<py::object>& args, py::dict options) {
@@ -234,7 +233,7 @@ void set_property(py::object self, py::object name, py::object value) {
     for (const OwnValue& own : own_values()) {
         if (!rt::equals(name, own.name)) continue;
         rt::set(self, own.attribute, value);
-        if (own.name.ptr == RT_S("zIndex").ptr) rt::set(rt::get(self, RT_S("loader")), RT_S("zIndex"), value);
+        if (own.name.ptr == RT_S("zIndex").ptr) tk::carry_zindex(rt::get(self, RT_S("loader")), value);
         return;
     }
     tk::set_generic(self, name, value);

@@ -46,9 +46,20 @@ void init(const rt::Args& a) {
             rt::call(tk_class(RT_S("Button")), {video_frame, RT_S("Pause"), rt::get(self, RT_S("pause"))},
                      RT_KW("text", "command")));
     rt::call_method(video_frame, RT_S("bind"), {RT_S("<Destroy>"), rt::get(self, RT_S("destroy"))});
+    tk::carry_zindex(video_frame, rt::get(self, RT_S("zIndex")));
 }
 
+// A player that goes stops first, so nothing of it plays on; destroying it
+// closes its file.
+void retire(py::handle player) {
+    rt::call_method(player, RT_S("pause"));
+    rt::call_method(player, RT_S("destroy"));
+}
+
+// Each load replaces the player: only one exists at a time.
 void load(py::object self) {
+    py::object replaced = rt::get(self, RT_S("player"));
+    if (!replaced.is_none()) retire(replaced);
     py::object player = rt::call(rt::global(RT_S("TkinterVideo")), {rt::get(self, RT_S("video_frame")), true},
                                  RT_KW("master", "scaled"));
     rt::set(self, RT_S("player"), player);
@@ -58,8 +69,13 @@ void load(py::object self) {
 void pack(py::object self) {
     if (!has_player(self)) return;
     rt::call_method(rt::get(self, RT_S("player")), RT_S("pack"), {true, RT_S("both")}, RT_KW("expand", "fill"));
-    rt::call_method(rt::get(self, RT_S("play_button")), RT_S("pack"), {tk_class(RT_S("LEFT"))}, RT_KW("side"));
-    rt::call_method(rt::get(self, RT_S("pause_button")), RT_S("pack"), {tk_class(RT_S("LEFT"))}, RT_KW("side"));
+    // The buttons follow the player in the packing order, also when they were
+    // packed before it (a player that replaced an earlier one).
+    py::object play_button = rt::get(self, RT_S("play_button"));
+    rt::call_method(play_button, RT_S("pack"), {tk_class(RT_S("LEFT")), rt::get(self, RT_S("player"))},
+                    RT_KW("side", "after"));
+    rt::call_method(rt::get(self, RT_S("pause_button")), RT_S("pack"), {tk_class(RT_S("LEFT")), play_button},
+                    RT_KW("side", "after"));
 }
 
 void play(py::object self) {
@@ -72,18 +88,15 @@ void pause(py::object self) {
 
 // Takes the player and the buttons down; the frame goes with the host's container.
 void destroy(py::object self, py::object /*event*/) {
-    if (has_player(self)) rt::call_method(rt::get(self, RT_S("player")), RT_S("destroy"));
+    if (has_player(self)) retire(rt::get(self, RT_S("player")));
     rt::call_method(rt::get(self, RT_S("play_button")), RT_S("destroy"));
     rt::call_method(rt::get(self, RT_S("pause_button")), RT_S("destroy"));
 }
 
-// Stacks the video frame among its siblings. The frame takes the holder's
-// stacking value first, so the siblings' own stacking sees it too.
-void set_zindex(py::object self) {
-    py::object widget = rt::get(self, RT_S("video_frame"));
-    rt::set(widget, RT_S("zIndex"), rt::get(self, RT_S("zIndex")));
-    tk::set_zindex(widget);
-}
+// The video frame stands for the holder among the container's children.
+py::object video_frame(py::handle self) { return rt::get(self, RT_S("video_frame")); }
+
+void set_zindex(py::object self) { tk::set_zindex(video_frame(self)); }
 
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
@@ -96,6 +109,7 @@ void body(rt::Module& m) {
                       {"self", "frame", "id", "width", "height", "type", "pos_x", "pos_y", "video_link", "zIndex",
                        rt::opt("rowCol")},
                       init)
+              .attr("zIndex", tk::held_zindex(m.name(), "MovieControl", "video_frame", video_frame))
               .method("set_zindex", {"self"}, set_zindex)
               .method("load", {"self"}, load)
               .method("pack", {"self"}, pack)

@@ -84,6 +84,8 @@ void display_chart(py::object self) {
     py::object ax = rt::get(self, RT_S("ax"));
     // The type is a table key: one that cannot be hashed fails as the lookup would.
     if (PyObject_Hash(type.ptr()) == -1) throw py::error_already_set();
+    // Each call draws the chart once: what an earlier call drew goes first.
+    rt::call_method(ax, RT_S("clear"));
     if (rt::equals(type, RT_S("line")))
         rt::call_method(ax, RT_S("plot"), {data});
     else if (rt::equals(type, RT_S("bar")))
@@ -101,6 +103,60 @@ void display_chart(py::object self) {
 
 py::object surface(py::handle self) {
     return rt::call_method(rt::get(self, RT_S("canvas")), RT_S("get_tk_widget"));
+}
+
+// matplotlib's Tk canvas binds handlers of its own on the toplevel window;
+// they hold the canvas, and so the figure, for as long as that window lives.
+// The chart takes them off when its drawing surface goes.
+
+py::list commands_of(py::handle toplevel) {
+    py::object names = rt::get(toplevel, RT_S("_tclCommands"));
+    py::list copy;
+    if (names.is_none()) return copy;
+    for (py::handle name : names) copy.append(name);
+    return copy;
+}
+
+bool names_any(py::handle line, const py::list& names) {
+    for (py::handle name : names)
+        if (rt::contains(line, name)) return true;
+    return false;
+}
+
+void release_toplevel_bindings(py::handle toplevel, const py::list& names) {
+    py::object tcl = rt::get(toplevel, RT_S("tk"));
+    py::object path = rt::get(toplevel, RT_S("_w"));
+    for (py::handle sequence : rt::call_method(toplevel, RT_S("bind"))) {
+        py::object script = rt::call_method(toplevel, RT_S("bind"), {sequence});
+        py::list lines = rt::call_method(script, RT_S("split"), {"\n"});
+        py::list kept;
+        for (py::handle line : lines)
+            if (!names_any(line, names)) kept.append(line);
+        if (kept.size() == lines.size()) continue;
+        py::object joined = rt::call_method(py::str("\n"), RT_S("join"), {kept});
+        rt::call_method(tcl, RT_S("call"), {"bind", path, sequence, joined});
+    }
+    for (py::handle name : names)
+        if (rt::contains(commands_of(toplevel), name)) rt::call_method(toplevel, RT_S("deletecommand"), {name});
+}
+
+// FigureCanvasTkAgg(fig, master=frame), its toplevel handlers released with its surface.
+py::object figure_canvas(py::handle fig, py::handle frame) {
+    py::object toplevel = rt::call_method(frame, RT_S("winfo_toplevel"));
+    py::list before = commands_of(toplevel);
+    py::object canvas = rt::call(rt::global(RT_S("FigureCanvasTkAgg")), {fig, frame}, RT_KW("master"));
+    py::list added;
+    for (py::handle name : commands_of(toplevel))
+        if (!rt::contains(before, name)) added.append(name);
+    py::object release = rt::make_function(
+        "PlotControl.release", {rt::opt("event")},
+        [toplevel, added](const rt::Args&) -> py::object {
+            release_toplevel_bindings(toplevel, added);
+            return py::none();
+        });
+    py::object widget = rt::call_method(canvas, RT_S("get_tk_widget"));
+    rt::call_method(widget, RT_S("bind"), {"<Destroy>", release, "+"});
+    return canvas;
 }
 
 py::object true_divide(py::handle a, long b) {
@@ -125,9 +181,7 @@ void init(const rt::Args& a) {
     py::object fig = rt::call(figure_class, {size, 100}, RT_KW("figsize", "dpi"));
     rt::set(self, RT_S("fig"), fig);
     rt::set(self, RT_S("ax"), rt::call_method(fig, RT_S("add_subplot"), {111}));
-    rt::set(self, RT_S("canvas"), rt::call(rt::global(RT_S("FigureCanvasTkAgg")),
-                                           {rt::get(self, RT_S("fig")), rt::get(self, RT_S("frame"))},
-                                           RT_KW("master")));
+    rt::set(self, RT_S("canvas"), figure_canvas(rt::get(self, RT_S("fig")), rt::get(self, RT_S("frame"))));
 
     py::object widget = surface(self);
     py::object row_col = rt::get(self, RT_S("rowCol"));
@@ -141,6 +195,7 @@ void init(const rt::Args& a) {
                         RT_KW("column", "row"));
     }
     rt::call_method(self, RT_S("display_chart"));
+    tk::carry_zindex(surface(self), rt::get(self, RT_S("zIndex")));
 }
 
 // Takes this chart's drawing surface off the container; other charts and
@@ -279,13 +334,7 @@ void process_set_property(py::object self, py::object name, py::object value, py
     if (plain && rt::equals(name, RT_S("title"))) set_title(self, value);
 }
 
-// Stacks the drawing surface among its siblings. The surface takes the chart's
-// stacking value first, so the siblings' own stacking sees it too.
-void set_zindex(py::object self) {
-    py::object widget = surface(self);
-    rt::set(widget, RT_S("zIndex"), rt::get(self, RT_S("zIndex")));
-    tk::set_zindex(widget);
-}
+void set_zindex(py::object self) { tk::set_zindex(surface(self)); }
 
 void body(rt::Module& m) {
     m.import("json");
@@ -306,6 +355,7 @@ void body(rt::Module& m) {
                       {"self", "frame", "id", "back_color", "width", "height", "type", "pos_x", "pos_y",
                        "chart_options", "zIndex", rt::opt("rowCol")},
                       init)
+              .attr("zIndex", tk::held_zindex(m.name(), "PlotControl", "canvas", surface))
               .method("set_zindex", {"self"}, set_zindex)
               .method("display_chart", {"self"}, display_chart)
               .method("destroy", {"self"}, destroy)

@@ -4,6 +4,8 @@ import tkinter
 
 import pytest
 
+import MovieControl
+import PlotControl
 import SliderControl
 import SpinnerControl
 import SwatchControl
@@ -63,6 +65,7 @@ def test_only_child_is_lowered(tk_window):
 
 def test_slider_canvas_stacks_among_its_container_children(container):
     s = SliderControl.SliderControl(container, "s", "#ffffff", "#000000", None, 200, 30, "t", 0, 0, 0, 10, 1, 3)
+    s.set_property("zIndex", 3)
     low_value = sibling(container, tkinter.Canvas, 100, 2)
     high_value = sibling(container, tkinter.Canvas, 200, 4)
     container.update()
@@ -102,3 +105,72 @@ def test_failures(container):
     c.zIndex = 2
     with pytest.raises(AttributeError, match="zIndex"):
         s.set_zindex()
+
+
+# ---- Holders: the widget a holder makes stands for it among the siblings -------------------
+
+CHART = ('{"type": "bar", "data": [1], "xAxisLabel": "x", "yAxisLabel": "y", '
+         '"showXAxisLabel": true, "showYAxisLabel": false}')
+
+
+def spinner(parent, z):
+    s = SpinnerControl.SpinnerControl(parent, "sp", None, "t", 0, 60, 40, 40, "Ring", z)
+    s.loader.stop()
+    return s, s.loader
+
+
+def movie(parent, z):
+    m = MovieControl.MovieControl(parent, "v", 40, 40, "video", 0, 60, "clip.mp4", z)
+    return m, m.video_frame
+
+
+def chart(parent, z):
+    c = PlotControl.PlotControl(parent, "c", "#fff", 40, 40, "chart", 0, 60, CHART, z)
+    return c, c.canvas.get_tk_widget()
+
+
+def restack(holder, value):
+    """The host gives the holder a new stacking value, the way the holder takes one."""
+    if isinstance(holder, SpinnerControl.SpinnerControl):
+        holder.set_property("zIndex", value)
+    else:
+        holder.zIndex = value
+
+
+HOLDERS = [spinner, movie, chart]
+
+
+@pytest.mark.parametrize("make", HOLDERS)
+def test_a_holders_widget_carries_its_value_from_the_start_and_follows_it(container, make):
+    holder, widget = make(container, 5)
+    assert widget.zIndex == 5
+    s = swatch(container, 100, 1)                 # by position s ends lowest; by value the holder's goes below it
+    container.update()
+    s.set_zindex()
+    assert stacking(container) == [widget, s]
+    restack(holder, 0)
+    assert widget.zIndex == 0
+    s.set_zindex()
+    assert stacking(container) == [s, widget]
+
+
+@pytest.mark.parametrize("make", HOLDERS)
+def test_a_holder_stacks_its_widget_without_writing_the_value(container, make):
+    holder, widget = make(container, 2)
+    above = sibling(container, tkinter.Frame, 0, 8)
+    container.update()
+    widget.zIndex = 3                             # the host's own write to the widget stays
+    holder.set_zindex()
+    assert widget.zIndex == 3
+    assert stacking(container).index(above) == stacking(container).index(widget) - 1
+
+
+@pytest.mark.parametrize("make", [movie, chart])
+def test_deleting_a_holders_value_takes_it_off_its_widget(container, make):
+    holder, widget = make(container, 4)
+    del holder.zIndex
+    assert not hasattr(holder, "zIndex") and not hasattr(widget, "zIndex")
+    with pytest.raises(AttributeError, match="zIndex"):
+        del holder.zIndex
+    holder.zIndex = 6
+    assert widget.zIndex == 6 and vars(holder)["zIndex"] == 6

@@ -109,8 +109,25 @@ def clip_setup(env):
     CLIP["path"] = path
 
 
+def tk_container(env):
+    """A container of its own inside the shared Tk frame: what a hostile construction leaves
+    behind (a frame or a surface with its stacking value) is never a sibling of a later object."""
+    import tkinter
+    frame = tkinter.Frame(env.tk_frame())
+    frame.place(x=0, y=0, width=400, height=300)
+    return frame
+
+
+def tk_dispose(env):
+    """Every container the row made goes, with what stood in it (the holders' own <Destroy>
+    handlers run): a child making thousands of charts and players stays small."""
+    for child in env.tk_frame().winfo_children():
+        child.destroy()
+    env.tk_root.update()             # queued player events and timer ticks run out
+
+
 def movie_args(env):
-    return [("frame", env.tk_frame()), ("id", "v1"), ("width", 160), ("height", 120), ("type", "video"),
+    return [("frame", tk_container(env)), ("id", "v1"), ("width", 160), ("height", 120), ("type", "video"),
             ("pos_x", 10), ("pos_y", 20), ("video_link", CLIP["path"]), ("zIndex", 3), ("rowCol", None)]
 
 
@@ -137,9 +154,19 @@ def movie_check(env, movie):
     no_callback_errors()
 
 
+def movie_snapshot(movie):
+    return movie.zIndex
+
+
+def movie_restore(env, movie, snap):
+    # A stacking value that cannot be compared stays by design (a hostile constructor's too):
+    # the usable one is put back, and the video frame takes it.
+    movie.zIndex = 3
+    assert movie.video_frame.zIndex == 3
+
+
 def movie_dispose(env, movie):
-    movie.video_frame.destroy()      # its <Destroy> binding takes the player and the buttons
-    env.tk_root.update()             # queued player events and timer ticks run out
+    tk_dispose(env)                  # the frame's <Destroy> binding takes the player and the buttons
     # An error raised by its callbacks while it goes is shown at the next check.
 
 
@@ -161,9 +188,11 @@ def movie_row():
         module="MovieControl",
         ctor_args=movie_args,
         ops=[Op("load"), Op("pack"), Op("play"), Op("pause"), Op("set_zindex"),
-             Op("destroy", args=lambda env, m: [("event", None)])],
-        setup=clip_setup, check=movie_check, dispose=movie_dispose, exit_run=movie_exit_run,
-        toolkit_faults=tk_crashes)
+             Op("destroy", args=lambda env, m: [("event", None)]),
+             # The host writes the stacking value directly; the video frame takes it too.
+             Op("__setattr__", args=lambda env, m: [("name", "zIndex"), ("value", 4)], pools={"name": ["zIndex"]})],
+        setup=clip_setup, check=movie_check, snapshot=movie_snapshot, restore=movie_restore, dispose=movie_dispose,
+        exit_run=movie_exit_run, toolkit_faults=tk_crashes)
 
 
 # ---- chart (Tk) --------------------------------------------------------------------------
@@ -189,7 +218,7 @@ PROCESS_NAMES = ["title", "data", "other"]
 
 
 def chart_args(env):
-    return [("frame", env.tk_frame()), ("id", "c1"), ("back_color", "#ffeedd"), ("width", 160), ("height", 120),
+    return [("frame", tk_container(env)), ("id", "c1"), ("back_color", "#ffeedd"), ("width", 160), ("height", 120),
             ("type", "chart"), ("pos_x", 10), ("pos_y", 20), ("chart_options", BAR), ("zIndex", 2),
             ("rowCol", None)]
 
@@ -207,9 +236,12 @@ def chart_snapshot(chart):
 
 
 def chart_restore(env, chart, tree):
-    # The title the host set stays by design (a 40000-character one cannot be drawn): it is put back.
+    # The title the host set stays by design (a 40000-character one cannot be drawn): it is put back,
+    # and so is the usable stacking value (one that cannot be compared stays by design).
     chart.properties = tree
     chart.fig.suptitle("")
+    chart.zIndex = 2
+    assert chart.canvas.get_tk_widget().zIndex == 2
 
 
 def chart_check(env, chart):
@@ -229,17 +261,7 @@ def chart_check(env, chart):
 
 
 def chart_dispose(env, chart):
-    canvas = chart.canvas
-    canvas.get_tk_widget().destroy()
-    # matplotlib's Tk canvas binds two handlers on the toplevel for each chart and never takes
-    # them off, nor its picture (plain Python keeps every chart alive so): taken off here, so a
-    # child making thousands of charts stays small.
-    root = env.tk_root
-    root.tk.call("image", "delete", canvas._tkphoto.name)
-    for name in [n for n in (root._tclCommands or []) if n.endswith(("scroll_event_windows", "filter_destroy"))]:
-        root.deletecommand(name)
-    root.tk.call("bind", root._w, "<MouseWheel>", "")
-    root.tk.call("bind", root._w, "<Destroy>", "")
+    tk_dispose(env)                  # the charts take matplotlib's toplevel handlers off with their surfaces
 
 
 def chart_row():
@@ -255,6 +277,7 @@ def chart_row():
             Op("process_set_property",
                args=lambda env, c: [("property_name", "title"), ("value", "Hi"), ("sub_property", None)],
                pools={"property_name": PROCESS_NAMES, "sub_property": [None, "labels"]}),
+            Op("__setattr__", args=lambda env, c: [("name", "zIndex"), ("value", 4)], pools={"name": ["zIndex"]}),
         ],
         setup=record_callback_errors, check=chart_check, snapshot=chart_snapshot, restore=chart_restore,
         by_design=chart_by_design, dispose=chart_dispose, toolkit_faults=tk_crashes)
@@ -290,7 +313,7 @@ def description_setup(env):
 def ChartFromDescription(chart_options):
     """A chart of usable arguments drawn from one description text."""
     import PlotControl
-    return PlotControl.PlotControl(HOST["env"].tk_frame(), "c1", "#ffeedd", 160, 120, "chart", 10, 20,
+    return PlotControl.PlotControl(tk_container(HOST["env"]), "c1", "#ffeedd", 160, 120, "chart", 10, 20,
                                    chart_options, 2)
 
 

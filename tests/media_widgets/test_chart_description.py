@@ -143,10 +143,22 @@ def test_an_unknown_type_draws_nothing_but_the_surface_is_redrawn(chart, draws, 
     assert draws == [plot.canvas]
 
 
-def test_display_chart_again_doubles_the_plot(chart, draws):
-    plot = chart(describe("line", [1, 2, 3]))
+def drawn(ax):
+    return len(ax.lines), len(ax.patches), len(ax.collections), len(ax.texts)
+
+
+@pytest.mark.parametrize("type_, data", [
+    ("line", [1, 2, 3]), ("bar", [3, 5, 2]), ("pie", [{"value": 1}, {"value": 3}]),
+    ("scatter", [{"x": 1, "y": 2}, {"x": 3, "y": 4}]), ("histogram", [1, 1, 2, 3]),
+])
+def test_each_display_chart_draws_the_chart_once_on_cleared_axes(chart, draws, type_, data):
+    plot = chart(describe(type_, data))
+    once = drawn(plot.ax)
+    plot.set_property("title", "Kept")
     plot.display_chart()
-    assert len(plot.ax.lines) == 2 and draws == [plot.canvas, plot.canvas]
+    plot.display_chart()
+    assert drawn(plot.ax) == once and plot.fig.axes == [plot.ax]
+    assert draws == [plot.canvas] * 3 and plot.fig._suptitle.get_text() == "Kept"
 
 
 @pytest.mark.parametrize("type_, data, error, args", [

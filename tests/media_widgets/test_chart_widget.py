@@ -1,6 +1,9 @@
 """The chart widget: placement, title, property operations with the chart's named branches, stacking and destroy."""
 
+import gc
 import tkinter as tk
+import tracemalloc
+import weakref
 
 import pytest
 
@@ -60,7 +63,7 @@ def test_construction_keeps_the_arguments_and_places_a_figure_of_that_size(make,
     assert widget.master is container and container.winfo_children() == [widget]
     info = widget.place_info()
     assert (info["x"], info["y"], info["width"], info["height"]) == ("10", "20", "640", "480")
-    assert not hasattr(widget, "zIndex")
+    assert widget.zIndex == 2                         # the surface stands for the chart among its siblings
 
 
 def test_a_grid_cell_takes_the_surface_and_the_size_still_sets_the_figure(make, container):
@@ -194,7 +197,6 @@ def test_set_zindex_stacks_the_surface_with_the_charts_value(make, container):
     container.update()
     chart.set_zindex()
     stacked = [str(w) for w in container.tk.call("winfo", "children", container._w)]
-    assert surface(chart).zIndex == 3
     assert stacked.index(str(above)) == stacked.index(str(surface(chart))) - 1
 
 
@@ -210,6 +212,55 @@ def test_destroy_takes_only_this_charts_surface(make, container):
     first.destroy()                                   # again: nothing left of it, nothing happens
     assert container.winfo_children() == [label, surface(second)]
     assert first.fig is not None and first.ax is not None
+
+
+def chart_cycles(make, container, count, ending):
+    """Charts made, drawn and taken down; weak references to their figures."""
+    figures = []
+    for _ in range(count):
+        chart = make()
+        container.update()
+        figures.append(weakref.ref(chart.fig))
+        if ending == "destroy":
+            chart.destroy()
+        else:
+            surface(chart).master.destroy()
+        container.update()
+        del chart
+    gc.collect()
+    return figures
+
+
+@pytest.mark.parametrize("ending", ["destroy", "container"])
+def test_a_chart_taken_down_and_dropped_leaves_no_figure_behind(make, container, tk_window, ending):
+    if ending == "container":
+        def make(made=make, **changes):       # each chart in a container of its own, destroyed with it
+            frame = tk.Frame(container)
+            frame.place(x=0, y=0, width=300, height=200)
+            return PlotControl.PlotControl(frame, "c", "#fff", 300, 200, "chart", 0, 0, BAR, 2)
+    bindings = {sequence: tk_window.bind(sequence) for sequence in tk_window.bind()}
+    chart_cycles(make, container, 3, ending)                   # the plotting library's caches settle first
+    tracemalloc.start()
+    try:
+        before = tracemalloc.get_traced_memory()[0]
+        figures = chart_cycles(make, container, 10, ending)
+        grown = tracemalloc.get_traced_memory()[0] - before
+    finally:
+        tracemalloc.stop()
+    assert [f for f in figures if f() is not None] == []
+    # A figure kept alive costs about 0.5 MB of Python objects; ten of them could not hide in this bound.
+    assert grown < 1_000_000, grown
+    assert {sequence: tk_window.bind(sequence) for sequence in tk_window.bind()} == bindings
+
+
+def test_destroy_keeps_the_other_charts_handlers_working(make, container, tk_window):
+    first, second = make(), make(pos_y=200)
+    first.destroy()
+    container.update()
+    assert tk_window.bind("<MouseWheel>").count("scroll_event") == 1
+    tk_window.event_generate("<MouseWheel>", delta=120, x=20, y=220)       # reaches the other chart's handler
+    surface(second).destroy()
+    assert tk_window.bind("<MouseWheel>").strip() == "" and tk_window.bind("<Destroy>").strip() == ""
 
 
 def test_destroy_on_a_container_without_the_surface_does_nothing(chart, container, tk_window):

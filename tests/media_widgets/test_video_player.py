@@ -1,5 +1,7 @@
 """The video holder: its frame and buttons, and its calls before and after a video is loaded."""
 
+import os
+import threading
 import time
 import tkinter as tk
 
@@ -52,7 +54,7 @@ def test_construction_makes_a_placed_frame_with_two_unshown_buttons(movie, conta
     container.update()
     assert frame.winfo_manager() == "place"
     assert (frame.winfo_x(), frame.winfo_y(), frame.winfo_width(), frame.winfo_height()) == (10, 20, 320, 240)
-    assert not hasattr(frame, "zIndex")
+    assert frame.zIndex == 3                         # the frame stands for the holder among its siblings
     assert [b.cget("text") for b in (movie.play_button, movie.pause_button)] == ["Play", "Pause"]
     assert all(b.master is frame and b.winfo_manager() == "" for b in (movie.play_button, movie.pause_button))
     assert frame.winfo_children() == [movie.play_button, movie.pause_button]
@@ -136,19 +138,65 @@ def test_play_shows_the_frames_and_pause_stops_them(movie):
     assert red > 180
 
 
-def test_a_second_load_makes_a_second_player_and_later_calls_concern_it(movie):
+def open_files(path):
+    """How many of this process's file descriptors are open on the file."""
+    found = 0
+    for fd in os.listdir("/proc/self/fd"):
+        try:
+            found += os.readlink(f"/proc/self/fd/{fd}") == path
+        except OSError:
+            pass
+    return found
+
+
+def players(movie):
+    return [w for w in movie.video_frame.winfo_children() if isinstance(w, TkinterVideo)]
+
+
+def pending_timers(widget):
+    return widget.tk.splitlist(widget.tk.call("after", "info"))
+
+
+def test_a_second_load_replaces_the_player_and_later_calls_concern_the_new_one(movie, clip):
     movie.load()
     movie.pack()
+    movie.play()
     first = movie.player
     movie.load()
     second = movie.player
-    assert second is not first and first.winfo_exists() and first.winfo_manager() == "pack"
-    assert second.winfo_manager() == ""
+    assert second is not first and not first.winfo_exists() and first.is_paused()
+    assert players(movie) == [second] and second.winfo_manager() == "" and open_files(clip) == 1
+    movie.pack()                                     # in the place of the first: the buttons still follow it
+    movie.video_frame.update()
+    assert movie.video_frame.pack_slaves() == [second, movie.play_button, movie.pause_button]
+    assert second.winfo_width() == 320
     movie.play()
-    assert first.is_paused() and not second.is_paused()
+    assert not second.is_paused()
     movie.destroy()
-    assert first.winfo_exists() and not second.winfo_exists()
-    assert movie.player is second
+    assert not second.winfo_exists() and movie.player is second
+
+
+@pytest.mark.parametrize("steps", [
+    "load " * 6,
+    "load pack play " * 4,
+    "load play pause load play load",
+])
+@pytest.mark.parametrize("ending", ["holder", "container"])
+def test_players_do_not_pile_up_and_destroy_leaves_nothing_behind(movie, clip, container, steps, ending):
+    threads = threading.active_count()
+    timers = set(pending_timers(container))
+    for step in steps.split():
+        getattr(movie, step)()
+        movie.frame.update()
+        assert len(players(movie)) == 1 and open_files(clip) == 1
+    if ending == "holder":
+        movie.destroy()
+    else:
+        container.destroy()
+    container.update_idletasks() if ending == "holder" else movie.frame.master.update()
+    assert not movie.player.winfo_exists() and open_files(clip) == 0
+    assert threading.active_count() == threads
+    assert not set(pending_timers(movie.frame.master)) - timers
 
 
 def test_destroy_takes_the_player_and_buttons_and_keeps_the_frame(movie):
@@ -196,6 +244,5 @@ def test_set_zindex_stacks_the_frame_with_the_holders_value(make, container):
         return [str(w) for w in container.tk.call("winfo", "children", container._w)]
     assert stacked().index(str(low)) > stacked().index(str(movie.video_frame))
     movie.set_zindex()
-    assert movie.video_frame.zIndex == 3
     # The sibling with the greater value ends directly below the video frame.
     assert stacked().index(str(low)) == stacked().index(str(movie.video_frame)) - 1
