@@ -7,7 +7,8 @@ import shutil
 import tempfile
 
 from fuzz_rows import Op, Row
-from rows_list_widgets import no_callback_errors, qt_dispose, record_callback_errors, restore, snapshot
+from rows_list_widgets import (DeletesWidget, deleted, in_use, no_callback_errors, qt_dispose, record_callback_errors,
+                               restore, snapshot)
 from rows_windows import tk_crashes
 
 # ---- picture box (Qt) -------------------------------------------------------------------
@@ -43,6 +44,8 @@ def mouse(kind, button=None, x=10, y=10):
 
 
 def picture_check(env, picture):
+    if deleted(picture):        # by the host's own code: nothing left to use
+        return
     from PyQt5.QtCore import QPoint, Qt
     from PyQt5.QtTest import QTest
     from PyQt5.QtWidgets import QWidget
@@ -71,8 +74,8 @@ def picture_row():
                pools={"image_path": PICTURE_NAMES}),
             Op("update_styles"),
             Op("set_zindex"),
-            Op("set_property", args=lambda env, p: [("property_name", "width"), ("value", 120)],
-               pools={"property_name": PICTURE_PATHS}),
+            Op("set_property", args=lambda env, p: in_use(p, [("property_name", "width"), ("value", 120)]),
+               pools={"property_name": PICTURE_PATHS, "value": [DeletesWidget("red")]}),
             Op("get_property", args=lambda env, p: [("property_name", "width")],
                pools={"property_name": PICTURE_PATHS}),
             Op("mousePressEvent", args=lambda env, p: [("event", mouse("press"))]),
