@@ -126,7 +126,6 @@ def tk_dispose(env):
     handlers run): a child making thousands of charts and players stays small."""
     for child in env.tk_frame().winfo_children():
         child.destroy()
-    env.tk_root.update()             # queued player events and timer ticks run out
 
 
 def movie_args(env):
@@ -170,6 +169,7 @@ def movie_restore(env, movie, snap):
 
 def movie_dispose(env, movie):
     tk_dispose(env)                  # the frame's <Destroy> binding takes the player and the buttons
+    env.tk_root.update()             # queued player events and timer ticks run out
     # An error raised by its callbacks while it goes is shown at the next check.
 
 
