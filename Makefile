@@ -31,7 +31,7 @@ LIBPY38 = $(firstword $(wildcard $(dir $(PY38))../lib/libpython3.8.so) $(PY38))
 UCHAR_TESTS := runtime button text_widgets media_widgets/test_chart_description.py sensors
 
 .PHONY: all deps board-deps build build38 build-uchar test test38 test-uchar demo bench fuzz clean \
-	board board38 board311 wheels test-board
+	board board38 board311 wheels wheel38 wheel311 wheel-native test-board
 all: build
 
 # Installs the missing ones of the Debian packages given, never upgrading others.
@@ -131,14 +131,21 @@ board311: board-deps
 
 # One wheel per interpreter and machine; the native one is installed into a
 # fresh virtual environment and every module imported from it.
-wheels: board38 board311 build
+NATIVE_TAG = $(shell $(PYTHON) -c 'import sys, sysconfig; \
+	print("cp{0}{1}-cp{0}{1}-".format(*sys.version_info) + sysconfig.get_platform().replace("-", "_"))')
+wheel38: board38
 	board/wheels.sh $(BOARD)/py38-aarch64 cp38-cp38-linux_aarch64
+	$(PYTHON) board/check_wheel.py $(BOARD)/wheels/*-cp38-cp38-linux_aarch64.whl $(BOARD)/py38-aarch64
+
+wheel311: board311
 	board/wheels.sh $(BOARD)/py311-aarch64 cp311-cp311-linux_aarch64
-	board/wheels.sh $(BUILD) $$($(PYTHON) -c 'import sys, sysconfig; \
-	  print("cp{0}{1}-cp{0}{1}-".format(*sys.version_info) + sysconfig.get_platform().replace("-", "_"))')
-	for w in $(BOARD)/wheels/*.whl; do \
-	  case $$w in *_x86_64.whl) b=$(BUILD) i=--install;; *cp38*) b=$(BOARD)/py38-aarch64 i=;; *) b=$(BOARD)/py311-aarch64 i=;; esac; \
-	  $(PYTHON) board/check_wheel.py $$w $$b $$i || exit 1; done
+	$(PYTHON) board/check_wheel.py $(BOARD)/wheels/*-cp311-cp311-linux_aarch64.whl $(BOARD)/py311-aarch64
+
+wheel-native: board-deps build
+	board/wheels.sh $(BUILD) $(NATIVE_TAG)
+	$(PYTHON) board/check_wheel.py $(BOARD)/wheels/*-$(NATIVE_TAG).whl $(BUILD) --install
+
+wheels: wheel38 wheel311 wheel-native
 
 board: board38 board311 wheels
 
