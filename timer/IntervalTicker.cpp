@@ -2,11 +2,16 @@
 // over with `interval_sec` between calls (loop mode), or once when the
 // interval has passed (one-shot mode).
 //
-// Waits block on a monotonic deadline in a condition wait of the threading
-// module, with the interpreter lock free; stop() wakes them, so a worker ends
-// promptly after stop() and never polls.
+// Each timer keeps a record of its own beside the attributes the host may
+// rewrite: a condition that its stop() notifies and whose lock makes start()
+// atomic, and the worker its latest start() started. Waits block on that
+// condition with the interpreter lock free, in short slices, so a stop() ends
+// them at once and a host that changes `interval_sec` or `is_stop` during a
+// wait is seen within a few milliseconds.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 
 #include "runtime/deliverable.hpp"
 
@@ -14,9 +19,47 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One condition for every timer of the process: stop() wakes all waits, and
-// each wait looks at its own timer's stop flag.
-PyObject* g_wake = nullptr;
+// How often a wait looks at the stop flag and the interval again.
+constexpr double kCheckSeconds = 0.005;
+// The loop's pause when `interval_sec` holds no positive number: calls never
+// come back to back.
+constexpr double kLoopPause = 0.2;
+
+struct Record {
+    py::object wake;     // this timer's own condition (its lock is reentrant)
+    py::object worker;   // the thread the latest start() started
+    py::object watch;    // weak reference to the timer: the record goes with it
+};
+
+// Records by timer, read and written with the interpreter lock held.
+std::unordered_map<PyObject*, Record>& records() {
+    static auto* all = new std::unordered_map<PyObject*, Record>();   // kept for the process
+    return *all;
+}
+
+Record* find_record(py::handle self) {
+    auto found = records().find(self.ptr());
+    return found == records().end() ? nullptr : &found->second;
+}
+
+Record& record_of(py::handle self) {
+    if (Record* r = find_record(self)) return *r;
+    py::object threading = py::reinterpret_steal<py::object>(rt::checked([] { return PyImport_ImportModule("threading"); }));
+    py::object wake = rt::call_method(threading, RT_S("Condition"));
+    PyObject* key = self.ptr();
+    py::cpp_function forget([key](py::object) {
+        // Taken out first: releasing its objects may run code that touches the table.
+        auto node = records().extract(key);
+    });
+    py::object watch = py::reinterpret_steal<py::object>(PyWeakref_NewRef(key, forget.ptr()));
+    if (!watch) throw py::error_already_set();
+    // Another thread may have made the record while Python code ran above.
+    if (Record* r = find_record(self)) return *r;
+    Record& r = records()[key];
+    r.wake = std::move(wake);
+    r.watch = std::move(watch);
+    return r;
+}
 
 // bool(o), safe on a thread the interpreter ends at exit.
 bool truthy(py::handle o) {
@@ -32,58 +75,70 @@ bool truthy(py::handle o) {
 
 bool stop_requested(py::handle self) { return truthy(rt::get(self, RT_S("is_stop"))); }
 
-// Seconds of the wait, read once per wait.
-double seconds_of(py::handle value) {
+// The seconds `interval_sec` holds now; 0 when it holds no positive number
+// (zero, a negative, NaN, or no number at all).
+double interval_of(py::handle self) {
+    py::object value = rt::get(self, RT_S("interval_sec"));
     double s;
     try {
         s = PyFloat_AsDouble(value.ptr());
     } catch (abi::__forced_unwind&) {
         rt::park_thread();
     }
-    if (s == -1.0 && PyErr_Occurred()) throw py::error_already_set();
-    return s;
+    if (s == -1.0 && PyErr_Occurred()) {
+        if (!PyErr_ExceptionMatches(PyExc_Exception)) throw py::error_already_set();
+        const bool overflow = PyErr_ExceptionMatches(PyExc_OverflowError);
+        PyErr_Clear();
+        if (!overflow || !PyLong_Check(value.ptr())) return 0.0;
+        // An int too large for a float is still a length: forever when positive.
+        py::object positive = py::reinterpret_steal<py::object>(
+            rt::checked([&] { return PyObject_RichCompare(value.ptr(), rt::Arg(0).ptr(), Py_GT); }));
+        return positive.ptr() == Py_True ? HUGE_VAL : 0.0;
+    }
+    return s > 0 ? s : 0.0;
 }
 
-// Waits `interval_sec` from now. True when the timer's stop flag was found
-// set (before or during the wait), false when the interval ran out.
-bool wait_interval(py::handle self) {
-    const double seconds = seconds_of(rt::get(self, RT_S("interval_sec")));
-    if (!(seconds > 0)) return stop_requested(self);   // zero, negative or NaN: no wait
-    const bool forever = std::isinf(seconds) || seconds > 1e9;
-    const Clock::time_point deadline =
-        forever ? Clock::time_point::max()
-                : Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-
-    py::handle wake(g_wake);
+// Runs `steps` holding the condition `wake`.
+template <typename F> auto holding(py::handle wake, F&& steps) {
     rt::call_method(wake, RT_S("acquire"));
-    bool stopped;
     try {
-        for (;;) {
-            // Read with the condition held: a stop() after this read notifies
-            // only once this thread waits.
-            if ((stopped = stop_requested(self))) break;
-            double left = 1e6;   // longer waits are taken in slices the lock can time
-            if (!forever) {
-                const Clock::time_point now = Clock::now();
-                if (now >= deadline) break;
-                left = std::min(left, std::chrono::duration<double>(deadline - now).count());
-            }
-            rt::call_method(wake, RT_S("wait"), {left});
-        }
-    } catch (py::error_already_set&) {
-        // An interrupt raised in the wait (a direct run() on the main thread).
+        auto result = steps();
+        rt::call_method(wake, RT_S("release"));
+        return result;
+    } catch (...) {
+        // An error of the steps, or an interrupt raised in a wait (a direct run() on the main thread).
         rt::call_method(wake, RT_S("release"));
         throw;
     }
-    rt::call_method(wake, RT_S("release"));
-    return stopped;
 }
 
-// Whether this thread is the worker the latest start() made.
-bool on_worker(py::handle self) {
-    py::object timer = rt::get(self, RT_S("timer"));
-    if (timer.is_none()) return false;
-    py::object ident = rt::get(timer, RT_S("ident"));
+// Waits the interval from now. True when the stop flag was found set (before
+// or during the wait), false when the interval ran out. A one-shot without a
+// positive interval does not wait; a loop then pauses kLoopPause.
+bool wait_interval(py::handle self, py::handle wake, bool loop) {
+    const Clock::time_point start = Clock::now();
+    return holding(wake, [&] {
+        for (;;) {
+            // Read with the condition held: a stop() after this read notifies
+            // only once this thread waits.
+            if (stop_requested(self)) return true;
+            double seconds = interval_of(self);
+            if (seconds == 0) {
+                if (!loop) return false;
+                seconds = kLoopPause;
+            }
+            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            if (elapsed >= seconds) return false;
+            rt::call_method(wake, RT_S("wait"), {std::min(seconds - elapsed, kCheckSeconds)});
+        }
+    });
+}
+
+// Whether this thread is the worker the timer's latest start() started.
+bool on_own_worker(const Record& record) {
+    py::object worker = record.worker;
+    if (!worker) return false;
+    py::object ident = rt::get(worker, RT_S("ident"));
     if (ident.is_none()) return false;
     const unsigned long id = PyLong_AsUnsignedLong(ident.ptr());
     if (id == (unsigned long)-1 && PyErr_Occurred()) {
@@ -108,10 +163,12 @@ void init(py::object self, py::object interval_ms, py::object is_on_loop, py::ob
 }
 
 void run(py::object self) {
+    Record& record = record_of(self);
+    py::object wake = record.wake;
     if (truthy(rt::get(self, RT_S("is_on_loop")))) {
         while (!stop_requested(self)) {
             call_back(self);
-            wait_interval(self);
+            wait_interval(self, wake, true);
         }
         rt::call(rt::builtin(RT_S("print")));
         return;
@@ -119,10 +176,10 @@ void run(py::object self) {
     // One-shot: a stop() after start() cancels the call. A run() called
     // directly on a stopped timer calls at once, as it always did.
     if (stop_requested(self)) {
-        if (!on_worker(self)) call_back(self);
+        if (!on_own_worker(record)) call_back(self);
         return;
     }
-    if (!wait_interval(self)) call_back(self);
+    if (!wait_interval(self, wake, false)) call_back(self);
 }
 
 py::object get_is_loop(py::object self) { return rt::get(self, RT_S("is_on_loop")); }
@@ -130,39 +187,42 @@ void set_is_loop(py::object self, py::object is_on_loop) { rt::set(self, RT_S("i
 py::object get_is_enabled(py::object self) { return rt::get(self, RT_S("is_enabled")); }
 void set_is_enabled(py::object self, py::object enabled) { rt::set(self, RT_S("is_enabled"), enabled); }
 
+// One worker at a time: the check and the start are one step under the
+// timer's lock, so of concurrent starts one starts and the others refuse.
 void start(py::object self) {
-    py::object timer = rt::get(self, RT_S("timer"));
-    if (!timer.is_none() && truthy(rt::call_method(timer, RT_S("is_alive")))) {
-        rt::call(rt::builtin(RT_S("print")), {RT_S("You can't start a thread that is already running")});
-        return;
-    }
-    if (!truthy(rt::get(self, RT_S("is_enabled")))) return;
-    rt::set(self, RT_S("is_stop"), Py_False);
-    py::object worker = rt::call(rt::global(RT_S("Thread")), {rt::get(self, RT_S("run"))}, RT_KW("target"));
-    rt::set(self, RT_S("timer"), worker);
-    rt::call_method(worker, RT_S("start"));
+    Record& record = record_of(self);
+    py::object wake = record.wake;
+    const bool refused = holding(wake, [&] {
+        py::object running = record.worker;
+        if (running && truthy(rt::call_method(running, RT_S("is_alive")))) return true;
+        if (!truthy(rt::get(self, RT_S("is_enabled")))) return false;
+        rt::set(self, RT_S("is_stop"), Py_False);
+        py::object worker = rt::call(rt::global(RT_S("Thread")), {rt::get(self, RT_S("run"))}, RT_KW("target"));
+        record.worker = worker;
+        rt::set(self, RT_S("timer"), worker);
+        try {
+            rt::call_method(worker, RT_S("start"));
+        } catch (...) {
+            record.worker = py::object();   // never ran: no worker to wait for
+            throw;
+        }
+        return false;
+    });
+    if (refused) rt::call(rt::builtin(RT_S("print")), {RT_S("You can't start a thread that is already running")});
 }
 
+// Wakes this timer's own waits; a timer that never ran has none.
 void stop(py::object self) {
     rt::set(self, RT_S("is_stop"), Py_True);
-    py::handle wake(g_wake);
-    rt::call_method(wake, RT_S("acquire"));
-    try {
-        rt::call_method(wake, RT_S("notify_all"));
-    } catch (py::error_already_set&) {
-        rt::call_method(wake, RT_S("release"));
-        throw;
-    }
-    rt::call_method(wake, RT_S("release"));
+    Record* record = find_record(self);
+    if (!record) return;
+    py::object wake = record->wake;
+    holding(wake, [&] { return rt::call_method(wake, RT_S("notify_all")); });
 }
 
 void body(rt::Module& m) {
     m.from_import("time", {"sleep", "time"});
     m.from_import("threading", {"Thread"});
-    if (!g_wake) {
-        py::object threading = py::module_::import("threading");
-        g_wake = rt::call_method(threading, RT_S("Condition")).release().ptr();   // kept for the process
-    }
 
     rt::ClassBuilder cls(m.name(), "IntervalTicker", rt::builtin("object"));
     cls.method("__init__", {"self", "interval_ms", "is_on_loop", "callback"}, init);

@@ -86,7 +86,7 @@ def exit_while_calling(env, module):
     def work():
         sum(range(500))
 
-    busy = Ticker(0, True, work)                 # no wait: calls back without a pause
+    busy = Ticker(0, True, work)                 # no interval: calls back every fifth of a second
     ticking = Ticker(1, True, lambda: (busy.get_is_loop(), busy.get_is_enabled()))
     for t in (busy, ticking):
         threading.Thread(target=t.start, daemon=True).start()     # daemon workers

@@ -1,7 +1,8 @@
 """The interval timer: its attributes and accessors, one-shot and loop timing,
-stop() during either wait, refused and disabled starts, callback errors on
-the worker, restarts, and that the host's thread runs freely while a worker
-waits. Timings are checked with generous margins."""
+intervals that are no positive number, intervals and stop flags changed during
+a wait, stop() during either wait, refused, concurrent and disabled starts,
+callback errors on the worker, restarts, and that the host's thread runs
+freely while a worker waits. Timings are checked with generous margins."""
 
 import contextlib
 import threading
@@ -90,14 +91,47 @@ def test_one_shot_fires_once_after_its_interval_on_a_worker_thread(capsys):
     assert ticker.is_stop is False and capsys.readouterr().out == ""
 
 
-@pytest.mark.parametrize("interval", [0, -250, float("nan")])
-def test_one_shot_without_a_positive_interval_fires_at_once(interval):
+NO_INTERVAL = [pytest.param(v, id=i) for v, i in [(0, "0"), (-250, "negative"), (float("nan"), "nan"),
+                                                   (float("-inf"), "-inf"), ("250", "text"), (None, "None"),
+                                                   (-10 ** 400, "-10**400")]]
+
+
+@pytest.mark.parametrize("interval_sec", NO_INTERVAL)
+def test_one_shot_without_a_positive_interval_fires_at_once(interval_sec):
     calls = Calls()
-    ticker = Ticker(interval, False, calls)
+    ticker = Ticker(1, False, calls)
+    ticker.interval_sec = interval_sec
     started = time.monotonic()
     ticker.start()
     finish(ticker)
     assert len(calls.times) == 1 and calls.times[0] - started < 0.5
+
+
+@pytest.mark.parametrize("interval_sec", NO_INTERVAL)
+def test_a_loop_without_a_positive_interval_pauses_a_fifth_of_a_second(capsys, interval_sec):
+    calls = Calls()
+    ticker = Ticker(1, True, calls)
+    ticker.interval_sec = interval_sec
+    ticker.start()
+    time.sleep(0.5)
+    ticker.stop()
+    stopped = time.monotonic()
+    finish(ticker)
+    assert time.monotonic() - stopped < 0.5          # stop() ends the pause too
+    gaps = [b - a for a, b in zip(calls.times, calls.times[1:])]
+    assert 1 <= len(calls.times) <= 4 and all(g >= 0.19 for g in gaps), gaps
+    assert capsys.readouterr().out == "\n"
+
+
+def test_an_int_too_large_for_a_float_waits_forever():
+    calls = Calls()
+    ticker = Ticker(1, False, calls)
+    ticker.interval_sec = 10 ** 400
+    ticker.start()
+    time.sleep(0.3)
+    ticker.stop()
+    finish(ticker)
+    assert calls.times == []
 
 
 def test_loop_calls_at_once_then_every_interval_and_stop_ends_it_with_a_blank_line(capsys):
@@ -126,6 +160,33 @@ def test_a_long_loop_interval_is_waited_and_stop_interrupts_it(capsys):
     ticker.stop()
     finish(ticker, timeout=1.0)
     assert len(calls.times) == 1 and capsys.readouterr().out == "\n"
+
+
+@pytest.mark.parametrize("loop", [False, True], ids=["one-shot", "loop"])
+def test_a_wait_sees_a_shortened_interval_at_once(loop):
+    calls = Calls()
+    ticker = Ticker(3000, loop, calls)
+    ticker.start()
+    if loop:                                         # the loop's first call comes at once; its wait follows
+        assert calls.event.wait(2)
+        calls.event.clear()
+    time.sleep(0.1)
+    changed = time.monotonic()
+    ticker.interval_sec = 0.2
+    assert calls.event.wait(2.5)                     # well before the old 3 s
+    assert 0.05 <= calls.times[-1] - changed < 1.5
+    ticker.stop()
+    finish(ticker)
+
+
+def test_a_stop_flag_the_host_sets_itself_ends_the_wait():
+    calls = Calls()
+    ticker = Ticker(5000, False, calls)
+    ticker.start()
+    time.sleep(0.1)
+    ticker.is_stop = True
+    finish(ticker, timeout=1.0)
+    assert calls.times == []
 
 
 def test_a_new_interval_takes_effect_from_the_next_wait():
@@ -185,6 +246,62 @@ def test_start_twice_is_refused_while_the_worker_lives(capsys):
     ticker.stop()
     finish(ticker)
     assert set(calls.threads) == {first}
+
+
+@pytest.mark.parametrize("loop", [False, True], ids=["one-shot", "loop"])
+def test_concurrent_starts_make_one_worker_and_stop_stops_it(capsys, loop):
+    threads = 8
+    for _ in range(10):
+        calls = Calls()
+        ticker = Ticker(5000, loop, calls)
+        gate = threading.Barrier(threads)
+        starters = [threading.Thread(target=lambda: (gate.wait(), ticker.start())) for _ in range(threads)]
+        before = set(threading.enumerate())
+        for t in starters:
+            t.start()
+        for t in starters:
+            t.join()
+        workers = set(threading.enumerate()) - before - set(starters)
+        refusals = capsys.readouterr().out
+        if loop:
+            assert calls.event.wait(2)
+        ticker.stop()
+        finish(ticker, timeout=2.0)
+        assert workers == {ticker.timer} and refusals == REFUSAL * (threads - 1)
+        time.sleep(0.01)
+        assert len(calls.times) == int(loop) and set(calls.threads) <= {ticker.timer}
+        assert capsys.readouterr().out == "\n" * loop
+
+
+def test_the_timer_attribute_does_not_decide_the_worker(capsys):
+    """The host may write `timer`: its worker is still its own."""
+    calls = Calls()
+    ticker = Ticker(5000, False, calls)
+    ticker.start()
+    worker = ticker.timer
+    for stand_in in (None, threading.current_thread()):
+        ticker.timer = stand_in
+        ticker.start()                               # its own worker lives: refused
+        assert capsys.readouterr().out == REFUSAL and ticker.timer is stand_in
+    ticker.stop()                                    # stops its own worker: no call
+    worker.join(2.0)
+    assert not worker.is_alive() and calls.times == []
+    ticker.run()                                     # a direct run() on the stopped timer calls at once
+    assert calls.threads == [threading.current_thread()]
+
+
+def test_a_stop_wakes_only_its_own_timer():
+    calls, others = Calls(), Calls()
+    ticker = Ticker(5000, False, calls)
+    other = Ticker(400, False, others)
+    started = time.monotonic()
+    ticker.start()
+    other.start()
+    time.sleep(0.1)
+    ticker.stop()
+    finish(ticker, timeout=1.0)
+    finish(other)
+    assert calls.times == [] and len(others.times) == 1 and others.times[0] - started >= 0.39
 
 
 def test_start_after_stop_is_refused_while_the_old_worker_finishes_its_call(capsys):
@@ -281,7 +398,7 @@ def test_the_callback_may_start_and_stop_its_own_timer(capsys):
     assert capsys.readouterr().out == REFUSAL + "\n"
 
 
-def test_the_host_thread_runs_freely_and_the_worker_does_not_poll_while_it_waits():
+def test_the_host_thread_runs_freely_and_the_waiting_worker_takes_little_processor_time():
     calls = Calls()
     ticker = Ticker(600, False, calls)
     cpu = time.process_time()
@@ -293,7 +410,7 @@ def test_the_host_thread_runs_freely_and_the_worker_does_not_poll_while_it_waits
         time.sleep(0.01)
     assert ticks >= 20 and calls.times == []
     finish(ticker)
-    assert time.process_time() - cpu < 0.25           # a polling wait would burn the whole 0.6 s
+    assert time.process_time() - cpu < 0.25           # a busy wait would burn the whole 0.6 s
     assert len(calls.times) == 1
 
 
