@@ -3,20 +3,9 @@
 #include <string>
 
 #include "devices/device.hpp"
+#include "devices/gpio.hpp"
 
 namespace devices {
-
-namespace {
-// Looked up at each call: the host (or a test) may have replaced the library.
-py::object gpio() { return rt::global(RT_S("GPIO")); }
-
-}  // namespace
-
-void import_gpio(rt::Module& m) {
-    m.import("RPi.GPIO", "GPIO");
-    py::object GPIO = gpio();
-    rt::call_method(GPIO, RT_S("setmode"), {rt::get(GPIO, RT_S("BCM"))});
-}
 
 void setup_input(py::handle self, py::handle pin, py::handle pull, const char* attr) {
     py::object GPIO = gpio();

@@ -13,9 +13,6 @@ namespace py = pybind11;
 
 namespace devices {
 
-// Module body: import RPi.GPIO as GPIO, then select Broadcom numbering.
-void import_gpio(rt::Module& m);
-
 // Constructor steps: GPIO.setup(pin, GPIO.IN, pull_up_down=pull), then
 // self.<attr> = pin — kept only once the library has accepted the pin.
 void setup_input(py::handle self, py::handle pin, py::handle pull, const char* attr = "pin_number");

@@ -1,26 +1,12 @@
 #include "devices/output.hpp"
 
+#include "devices/python_ops.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace devices {
-
-void select_bcm(rt::Module& m) {
-    py::object GPIO = m["GPIO"];
-    rt::call_method(GPIO, RT_S("setmode"), {rt::get(GPIO, RT_S("BCM"))});
-}
-
-bool same(py::handle a, py::handle b) {
-    int r;
-    try {
-        r = PyObject_RichCompareBool(a.ptr(), b.ptr(), Py_EQ);
-    } catch (abi::__forced_unwind&) {
-        rt::park_thread();
-    }
-    if (r < 0) throw py::error_already_set();
-    return r == 1;
-}
 
 py::str text(const std::string& message) {
     PyObject* s = PyUnicode_FromStringAndSize(message.data(), Py_ssize_t(message.size()));
@@ -29,7 +15,7 @@ py::str text(const std::string& message) {
 }
 
 void setup_output(py::handle pin, bool initial_low) {
-    py::object GPIO = gpio_library();
+    py::object GPIO = gpio();
     if (initial_low) {
         py::object out = rt::get(GPIO, RT_S("OUT")), low = rt::get(GPIO, RT_S("LOW"));
         rt::call_method(GPIO, RT_S("setup"), {pin, out, low}, RT_KW("initial"));
@@ -38,7 +24,7 @@ void setup_output(py::handle pin, bool initial_low) {
     }
 }
 
-void drive(py::handle pin, py::handle level) { rt::call_method(gpio_library(), RT_S("output"), {pin, level}); }
+void drive(py::handle pin, py::handle level) { rt::call_method(gpio(), RT_S("output"), {pin, level}); }
 
 namespace {
 
@@ -68,7 +54,7 @@ const char* const kPinParam[] = {"red_pin_number", "green_pin_number", "blue_pin
 // The level a switch drives for `state`: HIGH when state == GPIO.HIGH, else LOW.
 py::object level_for(py::handle GPIO, py::handle state) {
     py::object high = rt::get(GPIO, RT_S("HIGH"));
-    if (same(state, high)) return high;
+    if (op::eq(state, high)) return high;
     return rt::get(GPIO, RT_S("LOW"));
 }
 
@@ -97,14 +83,15 @@ void add_switch_operations(rt::ClassBuilder& cls, const SwitchNames& names) {
     }
 
     for (int c = 0; c < channels; ++c) {
-        // The host's value goes into the message through str(), never as a format.
-        auto line = std::make_shared<rt::Format>(
-            (std::string("Error while turning ") + kColour[c] + " led {} " + names.tag).c_str());
+        // The message with the host's value in its text form, str(state), between
+        // its two parts (not format(state, ""), which an IntEnum answers with its number).
+        auto head = std::make_shared<py::object>(text(std::string("Error while turning ") + kColour[c] + " led "));
+        auto tail = std::make_shared<py::object>(text(std::string(" ") + names.tag));
         cls.method(names.led ? kLedSwitch[c] : kGenericSwitch[c], {"self", "state"},
-                   [c, line](py::object self, py::object state) {
-                       or_line([&] { return (*line)({state}); }, [&] {
+                   [c, head, tail](py::object self, py::object state) {
+                       or_line([&] { return rt::cat({*head, state, *tail}); }, [&] {
                            py::object pin = rt::get(self, pin_attr(c));
-                           py::object GPIO = gpio_library();
+                           py::object GPIO = gpio();
                            py::object level = level_for(GPIO, state);
                            rt::call_method(GPIO, RT_S("output"), {pin, level});
                            rt::set(self, state_attr(c), state);
@@ -116,7 +103,7 @@ void add_switch_operations(rt::ClassBuilder& cls, const SwitchNames& names) {
         // the switch compared it.
         cls.method(names.led ? kLedGetter[c] : kGenericGetter[c], {"self"}, [c](py::object self) {
             py::object state = rt::get(self, state_attr(c));
-            return py::bool_(same(state, rt::get(gpio_library(), RT_S("HIGH"))));
+            return py::bool_(op::eq(state, rt::get(gpio(), RT_S("HIGH"))));
         });
     }
 }

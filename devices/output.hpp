@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 
 #include "devices/device.hpp"
+#include "devices/gpio.hpp"
 #include "runtime/classes.hpp"
 #include "runtime/fast.hpp"
 #include "runtime/module.hpp"
@@ -13,15 +14,6 @@
 namespace py = pybind11;
 
 namespace devices {
-
-// Module body, after the imports: GPIO.setmode(GPIO.BCM).
-void select_bcm(rt::Module& m);
-
-// The module's GPIO library, looked up at each call (a host or a test may replace it).
-inline py::object gpio_library() { return rt::global(RT_S("GPIO")); }
-
-// `a == b` with the interpreter's semantics.
-bool same(py::handle a, py::handle b);
 
 // The message text as a Python str, made once by its caller.
 py::str text(const std::string& message);

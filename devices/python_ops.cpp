@@ -70,7 +70,5 @@ Fields::Fields(py::handle self) : self_(self) {
     if (!PyDict_CheckExact(dict_.ptr())) dict_ = py::object();
 }
 
-void print(rt::Args_ items) { rt::call(rt::builtin(RT_S("print")), items); }
-
 }  // namespace op
 }  // namespace devices

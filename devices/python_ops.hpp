@@ -1,5 +1,5 @@
-// Python's own operators and the print call, for device code that reads like
-// the Python it stands in for. Each step that may run Python code goes through
+// Python's own operators, for device code that reads like the Python it
+// stands in for. Each step that may run Python code goes through
 // rt::checked, so a thread ended at interpreter exit (the GPIO event thread
 // running a handler) stops where it stands instead of unwinding our frames.
 #pragma once
@@ -98,9 +98,6 @@ private:
     py::handle self_;
     py::object dict_;   // null: the ordinary attribute protocol
 };
-
-// print(*items) through the interpreter's print, as looked up now.
-void print(rt::Args_ items);
 
 }  // namespace op
 }  // namespace devices

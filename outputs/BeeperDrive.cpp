@@ -1,7 +1,6 @@
 // An active buzzer on one GPIO pin: each action switches the pin, then holds
 // the caller for `sleep_time` seconds.
 #include "runtime/deliverable.hpp"
-#include "devices/digital_input.hpp"
 #include "devices/output.hpp"
 
 namespace {
@@ -21,7 +20,7 @@ void init(py::object self, py::object pin_number) {
 void turn(py::handle self, py::handle sleep_time, bool on, rt::Str line) {
     devices::or_line([&] { return line; }, [&] {
         py::object pin = rt::get(self, RT_S("pin_number"));
-        py::object GPIO = devices::gpio_library();
+        py::object GPIO = devices::gpio();
         devices::drive(pin, rt::get(GPIO, on ? RT_S("HIGH") : RT_S("LOW")));
         rt::set(self, RT_S("state"), on ? Py_True : Py_False);
         rt::call_method(rt::global(RT_S("time")), RT_S("sleep"), {sleep_time});
@@ -40,7 +39,7 @@ py::object is_on(py::object self) { return rt::get(self, RT_S("state")); }
 
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
-    m.import("RPi.GPIO", "GPIO");
+    devices::import_gpio(m);
     m.import("time");
     devices::select_bcm(m);
 

@@ -1,7 +1,6 @@
 // A two-channel GPIO output module. The two-colour LED module is this same
 // driver under LED-named operations (LED_OPERATIONS), and loads without glob.
 #include "runtime/deliverable.hpp"
-#include "devices/digital_input.hpp"
 #include "devices/output.hpp"
 
 namespace {
@@ -18,6 +17,7 @@ void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     if (!kLed) m.import("glob");
     devices::import_gpio(m);
+    devices::select_bcm(m);
 
     rt::ClassBuilder cls(m.name(), kName, rt::builtin("object"));
     devices::add_switch_operations(cls, {MESSAGE_TAG, 2, kLed});

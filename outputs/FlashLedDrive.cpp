@@ -17,7 +17,7 @@ void init(py::object self, py::object pin_number) {
 void turn(py::handle self, bool on, rt::Str line) {
     devices::or_line([&] { return line; }, [&] {
         py::object pin = rt::get(self, RT_S("pin_number"));
-        devices::drive(pin, rt::get(devices::gpio_library(), on ? RT_S("HIGH") : RT_S("LOW")));
+        devices::drive(pin, rt::get(devices::gpio(), on ? RT_S("HIGH") : RT_S("LOW")));
         rt::set(self, RT_S("state"), on ? Py_True : Py_False);
     });
 }
@@ -29,7 +29,7 @@ py::object is_on(py::object self) { return rt::get(self, RT_S("state")); }
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     m.import("glob");
-    m.import("RPi.GPIO", "GPIO");
+    devices::import_gpio(m);
     devices::select_bcm(m);
 
     rt::ClassBuilder cls(m.name(), "FlashLedDrive", rt::builtin("object"));

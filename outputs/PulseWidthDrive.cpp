@@ -12,7 +12,7 @@ void init(py::object self, py::object pin_number, py::object frequency) {
     devices::or_line([] { return RT_S("Error while initializing a sensor " MESSAGE_TAG); }, [&] {
         devices::setup_output(pin_number, false);
         rt::set(self, RT_S("frequency"), frequency);
-        py::object pwm = rt::call_method(devices::gpio_library(), RT_S("PWM"),
+        py::object pwm = rt::call_method(devices::gpio(), RT_S("PWM"),
                                          {pin_number, rt::get(self, RT_S("frequency"))});
         rt::set(self, RT_S("pwm"), pwm);
         rt::call_method(rt::get(self, RT_S("pwm")), RT_S("start"), {50});
@@ -30,7 +30,7 @@ void set_frequency(py::object self, py::object frequency) {
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     m.import("glob");
-    m.import("RPi.GPIO", "GPIO");
+    devices::import_gpio(m);
     devices::select_bcm(m);
 
     rt::ClassBuilder cls(m.name(), kName, rt::builtin("object"));

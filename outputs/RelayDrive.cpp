@@ -29,7 +29,7 @@ py::object is_on(py::object self) { return rt::get(self, RT_S("state")); }
 
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
-    m.import("RPi.GPIO", "GPIO");
+    devices::import_gpio(m);
     devices::select_bcm(m);
 
     rt::ClassBuilder cls(m.name(), "RelayDrive", rt::builtin("object"));

@@ -5,6 +5,7 @@
 
 #include "runtime/deliverable.hpp"
 #include "devices/output.hpp"
+#include "devices/python_ops.hpp"
 
 namespace {
 
@@ -29,7 +30,7 @@ void wait(py::handle self) {
 }
 
 void pulse_edge(py::handle self, rt::Str level) {
-    py::object GPIO = devices::gpio_library();
+    py::object GPIO = devices::gpio();
     py::object pin = rt::get(self, RT_S("pulse_pin"));
     rt::call_method(GPIO, RT_S("output"), {pin, rt::get(GPIO, level)});
 }
@@ -54,9 +55,9 @@ long long pulse_count(py::handle nb_pulses) {
 void rotate_motor(py::object self, py::object nb_pulses, py::object direction) {
     devices::or_line([] { return RT_S("Error while rotating StepperMotor"); }, [&] {
         py::object clockwise = rt::get(rt::defining_class(self), RT_S("CLOCKWISE"));
-        const bool cw = devices::same(direction, clockwise);
+        const bool cw = devices::op::eq(direction, clockwise);
         py::object pin = rt::get(self, RT_S("dir_pin"));
-        devices::drive(pin, rt::get(devices::gpio_library(), cw ? RT_S("LOW") : RT_S("HIGH")));
+        devices::drive(pin, rt::get(devices::gpio(), cw ? RT_S("LOW") : RT_S("HIGH")));
         const long long n = pulse_count(nb_pulses);
         // The object's own run, called by name only when something replaced it.
         const bool own_run = rt::as_built(self, RT_S("run"));
@@ -71,7 +72,7 @@ void rotate_motor(py::object self, py::object nb_pulses, py::object direction) {
 
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
-    m.import("RPi.GPIO", "GPIO");
+    devices::import_gpio(m);
     m.from_import("time", {"sleep"});
     devices::select_bcm(m);
 

@@ -4,6 +4,7 @@
 #include "devices/analog_input.hpp"
 #include "devices/device.hpp"
 #include "devices/digital_input.hpp"
+#include "devices/gpio.hpp"
 
 namespace {
 
@@ -25,6 +26,7 @@ void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     devices::import_converter(m);
     devices::import_gpio(m);
+    devices::select_bcm(m);
 
     rt::ClassBuilder cls(m.name(), "JoystickProbe", rt::builtin("object"));
     cls.method("__init__", {"self", "pin_number", "pull_up_down", "x_analog_channel", "y_analog_channel"}, init);

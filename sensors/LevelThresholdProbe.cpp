@@ -5,6 +5,7 @@
 #include "devices/analog_input.hpp"
 #include "devices/device.hpp"
 #include "devices/digital_input.hpp"
+#include "devices/gpio.hpp"
 
 namespace {
 
@@ -23,6 +24,7 @@ void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     devices::import_converter(m);
     devices::import_gpio(m);
+    devices::select_bcm(m);
 
     rt::ClassBuilder cls(m.name(), kName, rt::builtin("object"));
     cls.method("__init__", {"self", "pin_number", "pull_up_down", "analog_channel"}, init);

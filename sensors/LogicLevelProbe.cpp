@@ -4,6 +4,7 @@
 #include "runtime/deliverable.hpp"
 #include "devices/device.hpp"
 #include "devices/digital_input.hpp"
+#include "devices/gpio.hpp"
 
 namespace {
 
@@ -19,6 +20,7 @@ void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     m.import("glob");
     devices::import_gpio(m);
+    devices::select_bcm(m);
 
     rt::ClassBuilder cls(m.name(), kName, rt::builtin("object"));
     cls.method("__init__", {"self", "pin_number", "pull_up_down"}, init);

@@ -3,7 +3,7 @@
 // so a configuration step that fails leaves it for the reads.
 #include "runtime/deliverable.hpp"
 #include "devices/device.hpp"
-#include "devices/digital_input.hpp"
+#include "devices/gpio.hpp"
 #include "devices/python_ops.hpp"
 
 namespace {
@@ -26,6 +26,7 @@ void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     m.from_import("MPU6050", {"MPU6050"});
     devices::import_gpio(m);
+    devices::select_bcm(m);
 
     rt::ClassBuilder cls(m.name(), "MotionImuProbe", rt::builtin("object"));
     cls.method("__init__", {"self"}, init);

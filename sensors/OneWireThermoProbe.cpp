@@ -4,6 +4,7 @@
 // names looked up at each call, so a host (or a test) may point them elsewhere.
 #include "runtime/deliverable.hpp"
 #include "devices/device.hpp"
+#include "devices/gpio.hpp"
 #include "devices/python_ops.hpp"
 
 namespace {
@@ -84,14 +85,13 @@ py::object read_temp_f(py::object self) {
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     m.import("glob");
-    m.import("RPi.GPIO", "GPIO");
+    devices::import_gpio(m);
     m.import("os");
     // Ask the kernel for the bus master and the temperature driver; a command
     // that fails leaves the load going.
     rt::call_method(m["os"], RT_S("system"), {RT_S("sudo modprobe w1-gpio")});
     rt::call_method(m["os"], RT_S("system"), {RT_S("sudo modprobe w1-therm")});
-    py::object GPIO = m["GPIO"];
-    rt::call_method(GPIO, RT_S("setmode"), {rt::get(GPIO, RT_S("BCM"))});
+    devices::select_bcm(m);
 
     rt::ClassBuilder cls(m.name(), "OneWireThermoProbe", rt::builtin("object"));
     cls.method("__init__", {"self", "pin_number"}, init);

@@ -97,22 +97,24 @@ void step(py::handle self) {
                 for (long i = 0; i < 10; ++i) op::set_at(rate, i, ibi);
             }
             if (op::truth(f.get(RT_S("firstBeat")))) {
+                // One interval is no rate yet: the list holds none of this
+                // run's intervals (zeros, or stale ones from before a reset).
                 f.set(RT_S("firstBeat"), Py_False);
                 f.set(RT_S("secondBeat"), Py_True);
+            } else {
+                // The mean of the last ten intervals, the newest last.
+                py::object total = py::reinterpret_borrow<py::object>(DEV_INT(0));
+                for (long i = 0; i < 9; ++i) {
+                    py::object next = op::at(rate, i + 1);
+                    op::set_at(rate, i, next);
+                    total = op::add(total, op::at(rate, i));
+                }
+                op::set_at(rate, 9, ibi);
+                total = op::add(total, op::at(rate, 9));
+                total = op::div(total, DEV_INT(10));
+                f.set(RT_S("runningTotal"), total);
+                f.set(RT_S("BPM"), op::div(DEV_INT(60000), total));
             }
-
-            // The mean of the last ten intervals, the newest last.
-            py::object total = py::reinterpret_borrow<py::object>(DEV_INT(0));
-            for (long i = 0; i < 9; ++i) {
-                py::object next = op::at(rate, i + 1);
-                op::set_at(rate, i, next);
-                total = op::add(total, op::at(rate, i));
-            }
-            op::set_at(rate, 9, ibi);
-            total = op::add(total, op::at(rate, 9));
-            total = op::div(total, DEV_INT(10));
-            f.set(RT_S("runningTotal"), total);
-            f.set(RT_S("BPM"), op::div(DEV_INT(60000), total));
         }
     }
 
@@ -139,7 +141,7 @@ void step(py::handle self) {
     }
 }
 
-// The heart rate, or -1: also until the first beat, when there is no rate
+// The heart rate, or -1: also until the second beat, when there is no rate
 // yet (answered without raising, as every step before that beat ends so).
 py::object read_heartbeat(py::object self) {
     return devices::or_minus_one([&]() -> py::object {

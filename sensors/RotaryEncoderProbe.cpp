@@ -8,23 +8,16 @@
 // thread ended at interpreter exit stops where it stands.
 #include "runtime/deliverable.hpp"
 #include "devices/device.hpp"
-#include "devices/digital_input.hpp"
+#include "devices/gpio.hpp"
 #include "devices/python_ops.hpp"
 
 namespace {
 
 namespace op = devices::op;
-
-py::object gpio() { return rt::global(RT_S("GPIO")); }
-
-// The message line of a handler or listener: print(message, error).
-template <typename F> void or_line(rt::Str message, F&& steps) {
-    py::object error = devices::ordinary_error(steps);
-    if (error) op::print({message, error});
-}
+using devices::gpio;
 
 void init(py::object self, py::object clk_pin, py::object dt_pin, py::object button_pin, py::object pull_up_down) {
-    or_line(RT_S("Error while initializing a sensor Ky040Sensor"), [&] {
+    devices::or_line([] { return RT_S("Error while initializing a sensor Ky040Sensor"); }, [&] {
         // Every attribute before the first library call: a refused pin still
         // leaves a complete object.
         rt::set(self, RT_S("clk_pin"), clk_pin);
@@ -52,7 +45,7 @@ void init(py::object self, py::object clk_pin, py::object dt_pin, py::object but
 // refuses the detection: the handler registered earlier then calls it.
 void add_listener(rt::Str message, py::handle self, rt::Str callback_attr, rt::Str pin_attr, rt::Str handler,
                   py::handle edge, py::handle bounce_time, py::handle callback) {
-    or_line(message, [&] {
+    devices::or_line([&] { return message; }, [&] {
         rt::set(self, callback_attr, callback);
         py::object GPIO = gpio();
         rt::call_method(GPIO, RT_S("add_event_detect"),
@@ -74,7 +67,7 @@ void add_event_listener_button(py::object self, py::object edge, py::object boun
 // A step counts when CLK reads anything but the reference level, which stays
 // 0: DT then tells the direction. The host's callable is called in every case.
 void event_direction(py::object self, py::object event) {
-    or_line(RT_S("Error while reading direction Ky040Sensor"), [&] {
+    devices::or_line([] { return RT_S("Error while reading direction Ky040Sensor"); }, [&] {
         op::Fields f(self);
         {
             py::object GPIO = gpio();
@@ -90,11 +83,11 @@ void event_direction(py::object self, py::object event) {
                 f.set(RT_S("direction"), Py_False);
                 f.set(RT_S("counter"), op::sub(f.get(RT_S("counter")), DEV_INT(1)));
             }
-            op::print({RT_S("Rotation detected: ")});
+            rt::print({RT_S("Rotation detected: ")});
             if (op::truth(f.get(RT_S("direction"))))
-                op::print({RT_S("direction of rotation: Clockwise")});
+                rt::print({RT_S("direction of rotation: Clockwise")});
             else
-                op::print({RT_S("direction of rotation: counterclockwise")});
+                rt::print({RT_S("direction of rotation: counterclockwise")});
         }
         f.call(RT_S("direction_callback"), {event});
     });
@@ -102,7 +95,7 @@ void event_direction(py::object self, py::object event) {
 
 // The switch resets the count; the direction stays.
 void event_button(py::object self, py::object event) {
-    or_line(RT_S("Error while calling button callback Ky040Sensor"), [&] {
+    devices::or_line([] { return RT_S("Error while calling button callback Ky040Sensor"); }, [&] {
         op::Fields f(self);
         f.set(RT_S("counter"), DEV_INT(0));
         f.call(RT_S("button_callback"), {event});
@@ -127,6 +120,7 @@ py::object read_pin(py::handle self, rt::Str pin_attr) {
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
     devices::import_gpio(m);
+    devices::select_bcm(m);
 
     rt::ClassBuilder cls(m.name(), "RotaryEncoderProbe", rt::builtin("object"));
     cls.method("__init__", {"self", "clk_pin", "dt_pin", "button_pin", "pull_up_down"}, init);

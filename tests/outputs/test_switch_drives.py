@@ -3,6 +3,7 @@ over all five: pins set up as low outputs, the level each state drives, what
 the getters and state attributes answer, the message lines with their tags,
 and the partial object a refused pin leaves."""
 
+import enum
 import importlib
 
 import pytest
@@ -39,6 +40,23 @@ def make(name, n, pins=PINS):
 class Text:
     def __str__(self):
         return "{0} {name} %s"
+
+
+class Shown:
+    def __str__(self):
+        return "as text"
+
+    def __format__(self, spec):
+        return "as format"
+
+
+class Level(enum.IntEnum):
+    ON = 1
+
+
+# state -> its text in a switch message: str(state), never format(state, "")
+# (on 3.8 an IntEnum member formats as its number), never the text as a format.
+TEXTS = [(Text(), "{0} {name} %s"), (Shown(), "as text"), (Level.ON, str(Level.ON)), (2.5, "2.5")]
 
 
 # state -> level driven; the high ones are those equal to GPIO.HIGH.
@@ -100,10 +118,11 @@ def test_failed_switch_prints_its_line_with_the_value_as_text_and_keeps_the_stat
     assert getattr(drive, STATE_ATTRS[c]) == 1 and getattr(drive, op[1])() is True
     assert simboard.pin(PINS[c]).level == 1
 
-    # The value goes in as its text, never as a format; an error without text keeps the blank.
-    simboard.fail("GPIO.output", ValueError())
-    getattr(drive, op[0])(Text())
-    assert capsys.readouterr().out == f"Error while turning {COLOURS[c]} led {{0}} {{name}} %s {tag} \n"
+    # The value goes in as its text; an error without text keeps the blank.
+    simboard.fail("GPIO.output", ValueError(), times=len(TEXTS))
+    for state, text in TEXTS:
+        getattr(drive, op[0])(state)
+        assert capsys.readouterr().out == f"Error while turning {COLOURS[c]} led {text} {tag} \n"
 
     for interrupt in (KeyboardInterrupt, SystemExit):
         simboard.fail("GPIO.output", interrupt)

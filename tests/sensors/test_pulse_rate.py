@@ -60,13 +60,13 @@ def test_construction_opens_the_converter_and_sets_the_detector_in_order(clock, 
 
 def test_first_beat_second_beat_running_average_and_reset_after_silence(probe, clock):
     assert step(probe, clock, 100, 500) == -1               # no beat yet
-    # First beat 500 ms into the clock: nine zero entries and the new interval.
-    assert step(probe, clock, 400, 600) == 1200.0
+    # First beat 500 ms into the clock: its interval alone is no rate yet.
+    assert step(probe, clock, 400, 600) == -1
     assert (probe.IBI, probe.firstBeat, probe.secondBeat, probe.Pulse) == (500, False, True, False)
-    assert probe.rate == [0] * 9 + [500] and probe.runningTotal == 50.0
+    assert probe.rate == [0] * 10 and not hasattr(probe, "runningTotal") and not hasattr(probe, "BPM")
     assert (probe.amp, probe.thresh, probe.P, probe.T) == (88, 556.0, 556.0, 556.0)
 
-    assert step(probe, clock, 350, 500) == 1200.0           # the trough, past three fifths of 500 ms
+    assert step(probe, clock, 350, 500) == -1               # the trough, past three fifths of 500 ms
     assert probe.T == 500
     # Second beat: the list is filled with its interval.
     assert step(probe, clock, 450, 700) == 75.0
@@ -80,16 +80,19 @@ def test_first_beat_second_beat_running_average_and_reset_after_silence(probe, c
     assert step(probe, clock, 2600, 500) == bpm
     assert (probe.thresh, probe.P, probe.T, probe.firstBeat, probe.secondBeat) == (512, 512, 512, True, False)
     assert probe.lastBeatTime == probe.sampleCounter == 4900 and probe.rate == [800] * 9 + [1000]
-    # The first beat after it averages the nine newest old intervals with its own.
-    assert step(probe, clock, 700, 600) == 60000 / ((800 * 8 + 1000 + 700) / 10)
-    assert probe.secondBeat is True
+    # The first beat after it keeps the last rate and leaves the stale intervals alone ...
+    assert step(probe, clock, 700, 600) == bpm
+    assert (probe.IBI, probe.secondBeat, probe.BPM) == (700, True, bpm) and probe.rate == [800] * 9 + [1000]
+    # ... the second fills the list again: its own interval only.
+    assert step(probe, clock, 600, 700) == 100.0
+    assert probe.rate == [600] * 10 and probe.runningTotal == 600.0
 
 
 def test_a_beat_after_long_silence_counts_then_resets_in_the_same_step(probe, clock):
-    assert step(probe, clock, 3000, 600) == 200.0
+    assert step(probe, clock, 3000, 600) == -1
     assert (probe.IBI, probe.lastBeatTime, probe.firstBeat, probe.thresh, probe.P, probe.T) == (
         3000, 3000, True, 512, 512, 512)
-    assert probe.Pulse is False
+    assert probe.Pulse is False and probe.rate == [0] * 10
 
 
 @pytest.mark.parametrize("after_ms, counts, changed", [
