@@ -12,7 +12,7 @@ set -euo pipefail
 . "$(dirname "$0")/emu-common.sh"
 
 B311=$EMU_BOARD/py311-aarch64
-B38=$EMU_BOARD/py38-aarch64
+B38=${BOARD_PY38_BUILD:-$EMU_BOARD/py38-aarch64}
 WHEELS=$EMU_BOARD/wheels
 LOGS=$EMU_BOARD/emu-logs
 TIMES=$LOGS/times.txt
