@@ -9,9 +9,34 @@
 #define Py_TPFLAGS_HAVE_VECTORCALL _Py_TPFLAGS_HAVE_VECTORCALL
 #endif
 
+// 3.8's own _PyObject_Vectorcall is inline and names _PyObject_MakeTpCall and
+// _Py_CheckFunctionResult, whose parameters changed in 3.9: a module built for
+// 3.8 names neither, so it still calls correctly on a newer interpreter.
 static inline PyObject* PyObject_Vectorcall(PyObject* callable, PyObject* const* args, size_t nargsf,
                                             PyObject* kwnames) {
-    return _PyObject_Vectorcall(callable, args, nargsf, kwnames);
+    if (vectorcallfunc f = _PyVectorcall_Function(callable)) return f(callable, args, nargsf, kwnames);
+    const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    const Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+    PyObject* tuple = PyTuple_New(nargs);
+    if (!tuple) return nullptr;
+    for (Py_ssize_t i = 0; i < nargs; ++i) {
+        Py_INCREF(args[i]);
+        PyTuple_SET_ITEM(tuple, i, args[i]);
+    }
+    PyObject* dict = nullptr;
+    if (nkw) {
+        dict = PyDict_New();
+        for (Py_ssize_t i = 0; dict && i < nkw; ++i)
+            if (PyDict_SetItem(dict, PyTuple_GET_ITEM(kwnames, i), args[nargs + i]) < 0) Py_CLEAR(dict);
+        if (!dict) {
+            Py_DECREF(tuple);
+            return nullptr;
+        }
+    }
+    PyObject* result = PyObject_Call(callable, tuple, dict);
+    Py_DECREF(tuple);
+    Py_XDECREF(dict);
+    return result;
 }
 
 static inline PyInterpreterState* PyInterpreterState_Get(void) { return PyThreadState_Get()->interp; }

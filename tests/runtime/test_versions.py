@@ -83,3 +83,33 @@ def test_a_module_built_for_a_newer_interpreter_is_refused_cleanly_by_an_older_o
     result = run(PY38[0], "import ZoneControl", path)
     assert result.returncode == 1
     assert "ImportError" in result.stderr and "undefined symbol" in result.stderr
+
+
+# Devices and the timer: every package they need is on pyenv's 3.9 or in sim/.
+DEVICE_CALLS = {
+    "LogicLevelProbe": "LogicLevelProbe.LogicLevelProbe(17, __import__(\"RPi.GPIO\").GPIO.PUD_UP).read_raw_input_signal()",
+    "RelayDrive": "RelayDrive.RelayDrive(18).turn_on()",
+    "VoltageProbe": "VoltageProbe.VoltageProbe(0).read_raw_input_signal()",
+    "IntervalTicker": "IntervalTicker.IntervalTicker(0, False, lambda: None).run()",
+}
+
+
+@pytest.mark.parametrize("name,call", sorted(DEVICE_CALLS.items()))
+def test_a_module_built_for_the_target_calls_through_a_newer_interpreter(name, call, tmp_path):
+    # 3.8's inline call helpers name private functions whose parameters 3.9
+    # changed: a module that named them would crash or fail on its first call.
+    if not PY39 or not BUILD38.is_dir():
+        pytest.skip("interpreter or build missing here")
+    path = copy_as_plain_extension(BUILD38, name, tmp_path)
+    code = f"import warnings\nwarnings.simplefilter('ignore')\nimport {name}\nprint(repr({call}))\n"
+    result = run(PY39[0], code, path)
+    assert result.returncode == 0, result.stderr
+    assert "Error" not in result.stdout, result.stdout
+
+
+@pytest.mark.skipif(not BUILD38.is_dir() or not shutil.which("nm"), reason="no CPython 3.8 build here")
+def test_modules_built_for_the_target_name_no_private_call_helper():
+    for module in glob.glob(str(BUILD38 / "*.so")):
+        undefined = subprocess.run(["nm", "-D", "--undefined-only", module], capture_output=True, text=True).stdout
+        for private in ("_PyObject_MakeTpCall", "_Py_CheckFunctionResult"):
+            assert private not in undefined, (module, private)
