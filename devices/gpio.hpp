@@ -19,6 +19,6 @@ void import_gpio(rt::Module& m);
 void select_bcm(rt::Module& m);
 
 // The module's GPIO library, looked up now.
-inline py::object gpio() { return rt::global(RT_S("GPIO")); }
+RT_HOT py::object gpio() { return rt::global(RT_S("GPIO")); }
 
 }  // namespace devices

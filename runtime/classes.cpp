@@ -14,32 +14,35 @@
 using namespace pybind11::literals;
 
 namespace rt {
-namespace {
 
-// Parameter lists are short; binding uses a fixed array on the stack.
-constexpr std::size_t kMaxParams = 64;
+namespace detail {
 
+// What a compiled function keeps beside its call path.
 struct Function {
     Signature sig;                        // qualname worded as the running interpreter words errors
     std::vector<py::object> name_objects; // interned parameter names
     std::vector<py::object> defaults;     // values of the trailing optional parameters
-    Body body;
+    void* body = nullptr;                 // the callable its call path was made for
+    void (*destroy)(void*) = nullptr;
     std::string name;
     std::string qualname;
     std::string module;
     std::optional<std::string> doc;
     PyObject* owner = nullptr;            // the class the function was defined in, once built
     PyObject* attr = nullptr;             // its name in that class, interned
-    ~Function() { Py_XDECREF(owner); }
+    ~Function() {
+        if (body) destroy(body);
+        Py_XDECREF(owner);
+    }
 };
 
-// The Python object of a compiled function: called with Python's argument
-// rules, bound to an instance like a function defined in a class body.
-struct FunctionObject {
-    PyObject_HEAD
-    vectorcallfunc vectorcall;
-    Function* fn;
-};
+}  // namespace detail
+
+namespace {
+
+using detail::Callee;
+using detail::Function;
+using detail::kMaxParams;
 
 // A class this module built, with the names its namespace gave it (interned).
 struct Built {
@@ -93,39 +96,7 @@ bool bind(const Function* fn, PyObject* const* args, std::size_t nargs, PyObject
     return true;
 }
 
-PyObject* call_function(PyObject* self, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
-    const Function* fn = reinterpret_cast<FunctionObject*>(self)->fn;
-    const std::size_t nargs = PyVectorcall_NARGS(nargsf);
-    const std::size_t total = fn->name_objects.size();
-    PyObject* slots[kMaxParams];
-    PyObject* const* values = args;
-    // The common call, every argument by position, uses the caller's array as it is.
-    if (kwnames || nargs != total) {
-        try {
-            if (!bind(fn, args, nargs, kwnames, slots)) {
-                set_binding_error(fn, nargs, kwnames);
-                return nullptr;
-            }
-        } catch (abi::__forced_unwind&) {
-            park_thread();
-        } catch (...) {
-            set_python_error();
-            return nullptr;
-        }
-        values = slots;
-    }
-    try {
-        py::object result = fn->body(Args(&fn->sig.names, values, total));
-        return result.release().ptr();
-    } catch (abi::__forced_unwind&) {
-        park_thread();
-    } catch (...) {
-        set_python_error();
-    }
-    return nullptr;
-}
-
-Function* of(PyObject* self) { return reinterpret_cast<FunctionObject*>(self)->fn; }
+Function* of(PyObject* self) { return reinterpret_cast<Callee*>(self)->fn; }
 
 PyObject* get_name(PyObject* self, void*) { return PyUnicode_FromString(of(self)->name.c_str()); }
 PyObject* get_qualname(PyObject* self, void*) { return PyUnicode_FromString(of(self)->qualname.c_str()); }
@@ -185,7 +156,7 @@ PyTypeObject* function_type() {
             {nullptr, nullptr, nullptr, nullptr, nullptr},
         };
         static PyMemberDef members[] = {
-            {"__vectorcalloffset__", T_PYSSIZET, offsetof(FunctionObject, vectorcall), READONLY, nullptr},
+            {"__vectorcalloffset__", T_PYSSIZET, offsetof(Callee, vectorcall), READONLY, nullptr},
             {nullptr, 0, 0, 0, nullptr},
         };
         static PyType_Slot slots[] = {
@@ -197,7 +168,7 @@ PyTypeObject* function_type() {
             {Py_tp_members, members},
             {0, nullptr},
         };
-        static PyType_Spec spec = {"builtins.compiled_function", sizeof(FunctionObject), 0,
+        static PyType_Spec spec = {"builtins.compiled_function", sizeof(Callee), 0,
                                    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR,
                                    slots};
         PyObject* t = PyType_FromSpec(&spec);
@@ -205,7 +176,7 @@ PyTypeObject* function_type() {
         auto* type = reinterpret_cast<PyTypeObject*>(t);
         type->tp_new = nullptr;   // made only by the class builder
         // 3.8 takes no vectorcall offset from the type's member table.
-        type->tp_vectorcall_offset = offsetof(FunctionObject, vectorcall);
+        type->tp_vectorcall_offset = offsetof(Callee, vectorcall);
         return type;   // kept for the process
     }();
     return type;
@@ -222,9 +193,30 @@ const py::object& Args::operator[](const char* name) const {
     throw std::logic_error(std::string("no parameter named ") + name);
 }
 
-py::object make_function(const std::string& qualname, const std::vector<Param>& params, Body body, const char* doc,
-                         const std::string& module) {
+namespace detail {
+
+bool bind_other(PyObject* self, PyObject* const* args, std::size_t nargs, PyObject* kwnames,
+                PyObject** slots) noexcept {
+    const Function* fn = of(self);
+    try {
+        if (bind(fn, args, nargs, kwnames, slots)) return true;
+        set_binding_error(fn, nargs, kwnames);
+    } catch (...) {
+        set_python_error();
+    }
+    return false;
+}
+
+PyObject* fail() noexcept {
+    set_python_error();
+    return nullptr;
+}
+
+py::object new_function(const std::string& qualname, const std::vector<Param>& params, vectorcallfunc entry,
+                        void* body, void (*destroy)(void*), const char* doc, const std::string& module) {
     auto fn = std::make_unique<Function>();
+    fn->body = body;
+    fn->destroy = destroy;
     if (params.size() > kMaxParams) throw std::logic_error("too many parameters");
     fn->qualname = qualname;
     fn->name = qualname.substr(qualname.rfind('.') + 1);
@@ -241,17 +233,20 @@ py::object make_function(const std::string& qualname, const std::vector<Param>& 
         fn->name_objects.push_back(py::reinterpret_steal<py::object>(intern(p.name.c_str())));
     }
     fn->sig.defaults = fn->defaults.size();
-    fn->body = std::move(body);
     fn->module = module;
     if (doc) fn->doc = doc;
 
     PyTypeObject* type = function_type();
-    auto* obj = PyObject_New(FunctionObject, type);
+    auto* obj = PyObject_New(Callee, type);
     if (!obj) throw py::error_already_set();
-    obj->vectorcall = reinterpret_cast<vectorcallfunc>(&call_function);
+    obj->vectorcall = entry;
+    obj->body = fn->body;
+    obj->names = &fn->sig.names;
     obj->fn = fn.release();
     return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(obj));
 }
+
+}  // namespace detail
 
 ClassBuilder::ClassBuilder(const std::string& module_name, const std::string& name, py::object base)
     : name_(name), module_(module_name), base_(std::move(base)) {
@@ -264,8 +259,7 @@ ClassBuilder& ClassBuilder::attr(const char* name, py::object value) {
     return *this;
 }
 
-ClassBuilder& ClassBuilder::add_method(const char* name, const std::vector<Param>& params, Body body, const char* doc) {
-    py::object fn = make_function(name_ + "." + name, params, std::move(body), doc, module_);
+ClassBuilder& ClassBuilder::add_method(const char* name, py::object fn) {
     // The function binds to the instance itself, like a def in a class body;
     // as a method descriptor it is called without a bound-method object.
     namespace_[name] = fn;

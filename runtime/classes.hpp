@@ -53,51 +53,131 @@ private:
 };
 static_assert(sizeof(py::object) == sizeof(PyObject*), "an object is one pointer");
 
+// A body kept as a value of any callable type (the shared builders pass
+// bodies around this way); a method may be given any callable directly.
 using Body = std::function<py::object(const Args&)>;
 
-// A callable object with the given signature; `doc` null means no documentation text.
-py::object make_function(const std::string& qualname, const std::vector<Param>& params, Body body,
-                         const char* doc = nullptr, const std::string& module = "");
-
 namespace detail {
+
+struct Function;
+
+// The head of every compiled function object: what its call path reads.
+struct Callee {
+    PyObject_HEAD
+    vectorcallfunc vectorcall;                  // the call path made for the body's type
+    void* body;                                 // the C++ callable, of that type
+    const std::vector<std::string>* names;      // the parameter names, for Args
+    Function* fn;                               // the rest: interned names, defaults, texts
+};
+
+// Fits a call that is not every argument by position, in the right count,
+// into `slots`; false with Python's TypeError set when it does not fit.
+bool bind_other(PyObject* self, PyObject* const* args, std::size_t nargs, PyObject* kwnames,
+                PyObject** slots) noexcept;
+
+// Inside a catch block: the C++ error being handled as the pending Python error; null.
+PyObject* fail() noexcept;
+
+// A compiled function object with the given call path and body (which it then owns).
+py::object new_function(const std::string& qualname, const std::vector<Param>& params, vectorcallfunc entry,
+                        void* body, void (*destroy)(void*), const char* doc, const std::string& module);
+
+// Parameter lists are short; a call binding keywords or defaults uses a stack array.
+constexpr std::size_t kMaxParams = 64;
+
 template <typename T> struct arity : arity<decltype(&T::operator())> {};
 template <typename R, typename C, typename... A> struct arity<R (C::*)(A...) const> {
     static constexpr std::size_t value = sizeof...(A);
-    using result = R;
 };
 template <typename R, typename C, typename... A> struct arity<R (C::*)(A...)> : arity<R (C::*)(A...) const> {};
 template <typename R, typename... A> struct arity<R (*)(A...)> {
     static constexpr std::size_t value = sizeof...(A);
-    using result = R;
 };
 
-template <typename F, std::size_t... I>
-py::object call_spread(F& f, const Args& a, std::index_sequence<I...>) {
-    using R = typename arity<F>::result;
+// A borrowed argument seen as an object: py::object is exactly one pointer.
+inline const py::object& as_object(PyObject* const& p) { return reinterpret_cast<const py::object&>(p); }
+
+// The body's result as a new reference; None for a body returning nothing.
+template <typename Call> PyObject* result_of(Call&& call) {
+    using R = decltype(call());
     if constexpr (std::is_void_v<R>) {
-        f(a[I]...);
-        return py::none();
+        call();
+        Py_RETURN_NONE;
     } else {
-        return py::object(f(a[I]...));
+        return py::object(call()).release().ptr();
+    }
+}
+
+template <typename F, std::size_t... I>
+PyObject* spread(F& f, PyObject* const* values, std::index_sequence<I...>) {
+    return result_of([&]() -> decltype(auto) { return f(as_object(values[I])...); });
+}
+
+// The call path of a body taking one object per parameter, N of them: the
+// caller's array goes to the body as it is when every argument is given by
+// position; anything else is bound first.
+template <typename F, std::size_t N>
+PyObject* call_spread(PyObject* self, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
+    auto* callee = reinterpret_cast<Callee*>(self);
+    PyObject* slots[N ? N : 1];
+    PyObject* const* values = args;
+    if (kwnames || PyVectorcall_NARGS(nargsf) != N) {
+        if (!bind_other(self, args, PyVectorcall_NARGS(nargsf), kwnames, slots)) return nullptr;
+        values = slots;
+    }
+    try {
+        return spread(*static_cast<F*>(callee->body), values, std::make_index_sequence<N>{});
+    } catch (...) {
+        return fail();
+    }
+}
+
+// The call path of a body taking the bound arguments as one Args.
+template <typename F>
+PyObject* call_args(PyObject* self, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
+    auto* callee = reinterpret_cast<Callee*>(self);
+    const std::size_t n = callee->names->size();
+    PyObject* slots[kMaxParams];
+    PyObject* const* values = args;
+    if (kwnames || PyVectorcall_NARGS(nargsf) != n) {
+        if (!bind_other(self, args, PyVectorcall_NARGS(nargsf), kwnames, slots)) return nullptr;
+        values = slots;
+    }
+    try {
+        const Args a(callee->names, values, n);
+        return result_of([&]() -> decltype(auto) { return (*static_cast<F*>(callee->body))(a); });
+    } catch (...) {
+        return fail();
     }
 }
 
 // Bodies are written either as f(const Args&) or as f(self, arg1, ...) with
-// one py::object per parameter.
-template <typename F> Body wrap(F f, std::size_t nparams) {
-    if constexpr (std::is_invocable_v<F, const Args&>) {
-        using R = std::invoke_result_t<F, const Args&>;
-        if constexpr (std::is_void_v<R>)
-            return [f](const Args& a) mutable { f(a); return py::object(py::none()); };
-        else
-            return [f](const Args& a) mutable { return py::object(f(a)); };
+// one object per parameter.
+template <typename F>
+py::object make(const std::string& qualname, const std::vector<Param>& params, F body, const char* doc,
+                const std::string& module) {
+    vectorcallfunc entry;
+    if constexpr (std::is_invocable_v<F&, const Args&>) {
+        entry = &call_args<F>;
     } else {
         constexpr std::size_t n = arity<F>::value;
-        if (n != nparams) throw std::logic_error("method body takes a different number of arguments than its parameters");
-        return [f](const Args& a) mutable { return call_spread(f, a, std::make_index_sequence<n>{}); };
+        if (n != params.size())
+            throw std::logic_error("method body takes a different number of arguments than its parameters");
+        entry = &call_spread<F, n>;
     }
+    return new_function(qualname, params, entry, new F(std::move(body)),
+                        [](void* p) { delete static_cast<F*>(p); }, doc, module);
 }
+
 }  // namespace detail
+
+// A callable object with the given signature, calling `body` through a call
+// path made for its type; `doc` null means no documentation text.
+template <typename F>
+py::object make_function(const std::string& qualname, const std::vector<Param>& params, F body,
+                         const char* doc = nullptr, const std::string& module = "") {
+    return detail::make(qualname, params, std::move(body), doc, module);
+}
 
 // Builds a class: `ClassBuilder(m, "Screen", QMainWindow).attr(...).method(...).build()`.
 class ClassBuilder {
@@ -108,15 +188,14 @@ public:
 
     template <typename F>
     ClassBuilder& method(const char* name, std::initializer_list<Param> params, F body, const char* doc = nullptr) {
-        std::vector<Param> list(params);
-        return add_method(name, list, detail::wrap(std::move(body), list.size()), doc);
+        return add_method(name, make_function(name_ + "." + name, params, std::move(body), doc, module_));
     }
 
     // Makes the class with the base's metaclass, as a class statement does.
     py::object build();
 
 private:
-    ClassBuilder& add_method(const char* name, const std::vector<Param>& params, Body body, const char* doc);
+    ClassBuilder& add_method(const char* name, py::object fn);
     std::string name_;
     std::string module_;
     py::object base_;

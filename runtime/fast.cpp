@@ -34,11 +34,9 @@ void park_thread() {
     for (;;) pause();
 }
 
-namespace {
+namespace detail {
 
-// Arguments go on the stack with one free slot in front, so the callee may
-// borrow it (PY_VECTORCALL_ARGUMENTS_OFFSET).
-constexpr std::size_t kStack = 24;
+namespace {
 
 template <typename F> py::object with_stack(py::handle first, Args_ args, F&& call) {
     PyObject* stack[kStack + 2];
@@ -58,20 +56,26 @@ Py_ssize_t keyword_count(Kw kw) { return kw.ptr ? PyTuple_GET_SIZE(kw.ptr) : 0; 
 
 }  // namespace
 
-py::object call(py::handle f, Args_ args, Kw kw) {
+py::object call_other(py::handle f, Args_ args, Kw kw) {
     const std::size_t positional = args.size() - std::size_t(keyword_count(kw));
     return with_stack(f, args, [&](PyObject** slots) {
         return PyObject_Vectorcall(f.ptr(), slots + 2, positional | PY_VECTORCALL_ARGUMENTS_OFFSET, kw.ptr);
     });
 }
 
-py::object call_method(py::handle o, Str name, Args_ args, Kw kw) {
+py::object call_method_other(py::handle o, Str name, Args_ args, Kw kw) {
     const std::size_t positional = args.size() - std::size_t(keyword_count(kw));
     return with_stack(o, args, [&](PyObject** slots) {
         return PyObject_VectorcallMethod(name.ptr, slots + 1, (positional + 1) | PY_VECTORCALL_ARGUMENTS_OFFSET,
                                          kw.ptr);
     });
 }
+
+py::object get_other(py::handle o, Str name) {
+    return py::reinterpret_steal<py::object>(checked([&] { return PyObject_GetAttr(o.ptr(), name.ptr); }));
+}
+
+}  // namespace detail
 
 namespace {
 
@@ -150,7 +154,7 @@ PyObject* small_int_text(PyObject* o) {
 // Holds str() of each piece for one join.
 class Parts {
 public:
-    explicit Parts(std::size_t n) { if (n > kStack) heap_.resize(n); }
+    explicit Parts(std::size_t n) { if (n > detail::kStack) heap_.resize(n); }
     ~Parts() { for (std::size_t i = 0; i < n_; ++i) Py_DECREF(data()[i]); }
     void add_str_of(PyObject* o) {
         PyObject* s;
@@ -178,7 +182,7 @@ public:
 private:
     PyObject** data() { return heap_.empty() ? stack_ : heap_.data(); }
     PyObject* const* data() const { return heap_.empty() ? stack_ : heap_.data(); }
-    PyObject* stack_[kStack];
+    PyObject* stack_[detail::kStack];
     std::vector<PyObject*> heap_;
     std::size_t n_ = 0;
 };

@@ -128,11 +128,50 @@ using Args_ = std::initializer_list<Arg>;
 
 // ---- Calls -------------------------------------------------------------------
 
+namespace detail {
+// Arguments go on the stack with one free slot in front, so the callee may
+// borrow it (PY_VECTORCALL_ARGUMENTS_OFFSET).
+constexpr std::size_t kStack = 24;
+py::object call_other(py::handle f, Args_ args, Kw kw);
+py::object call_method_other(py::handle o, Str name, Args_ args, Kw kw);
+
+inline py::object vectorcall_result(PyObject* result) {
+    if (!result) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(result);
+}
+}  // namespace detail
+
 // f(*args); with `kw`, the last len(kw) arguments are passed by those names.
-py::object call(py::handle f, Args_ args = {}, Kw kw = {nullptr});
+inline py::object call(py::handle f, Args_ args = {}, Kw kw = {nullptr}) {
+    if (kw.ptr || args.size() > detail::kStack) return detail::call_other(f, args, kw);
+    PyObject* stack[detail::kStack + 1];
+    std::size_t i = 1;
+    for (const Arg& a : args) stack[i++] = a.ptr();
+    PyObject* result;
+    try {
+        result = PyObject_Vectorcall(f.ptr(), stack + 1, args.size() | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
+    } catch (abi::__forced_unwind&) {
+        park_thread();
+    }
+    return detail::vectorcall_result(result);
+}
 
 // o.name(*args) without a bound-method object; the method is looked up at the call.
-py::object call_method(py::handle o, Str name, Args_ args = {}, Kw kw = {nullptr});
+inline py::object call_method(py::handle o, Str name, Args_ args = {}, Kw kw = {nullptr}) {
+    if (kw.ptr || args.size() > detail::kStack) return detail::call_method_other(o, name, args, kw);
+    PyObject* stack[detail::kStack + 2];
+    stack[1] = o.ptr();
+    std::size_t i = 2;
+    for (const Arg& a : args) stack[i++] = a.ptr();
+    PyObject* result;
+    try {
+        result = PyObject_VectorcallMethod(name.ptr, stack + 1, (args.size() + 1) | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                           nullptr);
+    } catch (abi::__forced_unwind&) {
+        park_thread();
+    }
+    return detail::vectorcall_result(result);
+}
 
 // ---- Attributes, items, globals ----------------------------------------------------
 
@@ -140,7 +179,7 @@ py::object call_method(py::handle o, Str name, Args_ args = {}, Kw kw = {nullptr
 // itself has nothing of that name (it then could not answer otherwise). The
 // module type's own names all start with an underscore, and a built-in type
 // takes no new ones.
-inline bool on_module_type(Str name) {
+RT_HOT bool on_module_type(Str name) {
     if (name.hint && name.hint->module_type >= 0) return name.hint->module_type;
     const bool on = (PyUnicode_GET_LENGTH(name.ptr) == 0 || PyUnicode_READ_CHAR(name.ptr, 0) == '_') &&
                     _PyType_Lookup(&PyModule_Type, name.ptr);
@@ -148,18 +187,22 @@ inline bool on_module_type(Str name) {
     return on;
 }
 
-inline PyObject* module_attribute(PyObject* o, Str name) {
+RT_HOT PyObject* module_attribute(PyObject* o, Str name) {
     if (Py_TYPE(o) != &PyModule_Type || on_module_type(name)) return nullptr;
-    PyObject* value = hints::dict_get(PyModule_GetDict(o), name.ptr, name.hint);
+    PyObject* value = hints::dict_get(hints::module_dict(o), name.ptr, name.hint);
     if (!value && PyErr_Occurred()) throw py::error_already_set();
     return value;
 }
 
-inline py::object get(py::handle o, Str name) {
+namespace detail {
+py::object get_other(py::handle o, Str name);
+}
+
+RT_HOT py::object get(py::handle o, Str name) {
     if (PyObject* value = module_attribute(o.ptr(), name)) return py::reinterpret_borrow<py::object>(value);
     if (PyObject* value = hints::instance_attribute(o.ptr(), name.ptr, name.hint))
         return py::reinterpret_borrow<py::object>(value);
-    return py::reinterpret_steal<py::object>(checked([&] { return PyObject_GetAttr(o.ptr(), name.ptr); }));
+    return detail::get_other(o, name);
 }
 inline void set(py::handle o, Str name, py::handle value) {
     int r;
@@ -177,7 +220,16 @@ py::object item(py::handle o, Str key);
 void set_item(py::handle o, py::handle key, py::handle value);
 
 // A global of this deliverable's module, or a builtin, looked up now; NameError when absent.
-py::object global(Str name);
+namespace detail {
+extern PyObject* globals;   // the module's namespace, from its creation on
+py::object global_other(Str name);
+}  // namespace detail
+RT_HOT py::object global(Str name) {
+    if (detail::globals)
+        if (PyObject* value = hints::dict_get(detail::globals, name.ptr, name.hint))
+            return py::reinterpret_borrow<py::object>(value);
+    return detail::global_other(name);
+}
 py::object builtin(Str name);
 
 // ---- Texts -----------------------------------------------------------------------

@@ -76,10 +76,12 @@ int exec(PyObject* module) {
         g_module = module;
         Py_INCREF(g_module);
     }
+    detail::globals = PyModule_GetDict(g_module);
     if (auto warning = version_mismatch(g_compiled_python, Py_GetVersion(), g_name)) {
         if (PyErr_WarnEx(nullptr, warning->c_str(), 1) < 0) {
             add_init_traceback();
             Py_CLEAR(g_module);
+            detail::globals = nullptr;
             return -1;
         }
     }
@@ -92,6 +94,7 @@ int exec(PyObject* module) {
     if (PyErr_Occurred()) {
         add_init_traceback();
         Py_CLEAR(g_module);   // a later import starts afresh
+        detail::globals = nullptr;
         return -1;
     }
     g_executed = true;
@@ -211,9 +214,17 @@ py::object builtin(const char* name) {
 
 namespace rt {
 
-py::object global(Str name) {
-    PyObject* dict = module_dict();
-    PyObject* value = dict ? hints::dict_get(dict, name.ptr, name.hint) : nullptr;
+namespace detail {
+
+PyObject* globals = nullptr;
+
+// The global not found in the module's namespace (or not yet, during its creation).
+py::object global_other(Str name) {
+    PyObject* value = nullptr;
+    if (!globals) {
+        PyObject* dict = module_dict();
+        value = dict ? PyDict_GetItemWithError(dict, name.ptr) : nullptr;
+    }
     if (!value && !PyErr_Occurred()) value = PyDict_GetItemWithError(PyEval_GetBuiltins(), name.ptr);
     if (!value) {
         if (!PyErr_Occurred()) PyErr_Format(PyExc_NameError, "name '%U' is not defined", name.ptr);
@@ -221,6 +232,8 @@ py::object global(Str name) {
     }
     return py::reinterpret_borrow<py::object>(value);
 }
+
+}  // namespace detail
 
 py::object builtin(Str name) {
     PyObject* value = PyDict_GetItemWithError(PyEval_GetBuiltins(), name.ptr);
