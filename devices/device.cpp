@@ -4,9 +4,18 @@
 
 namespace devices {
 
-std::string init_message(const char* tag) { return std::string("Error while initializing a sensor ") + tag; }
-
-std::string listener_message(const char* tag) { return std::string("Error while adding event detection ") + tag; }
+py::object caught_ordinary() {
+    try {
+        throw;
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_Exception)) throw;
+        return e.value();
+    } catch (const std::exception&) {
+        rt::set_python_error();
+        py::error_already_set e;
+        return e.value();
+    }
+}
 
 void print_line(py::handle message, py::handle error) { rt::print({message, error}); }
 

@@ -121,8 +121,8 @@ PyObject* call_spread(PyObject* self, PyObject* const* args, std::size_t nargsf,
     auto* callee = reinterpret_cast<Callee*>(self);
     PyObject* slots[N ? N : 1];
     PyObject* const* values = args;
-    if (kwnames || PyVectorcall_NARGS(nargsf) != N) {
-        if (!bind_other(self, args, PyVectorcall_NARGS(nargsf), kwnames, slots)) return nullptr;
+    if (kwnames || std::size_t(PyVectorcall_NARGS(nargsf)) != N) {
+        if (!bind_other(self, args, std::size_t(PyVectorcall_NARGS(nargsf)), kwnames, slots)) return nullptr;
         values = slots;
     }
     try {
@@ -139,8 +139,8 @@ PyObject* call_args(PyObject* self, PyObject* const* args, std::size_t nargsf, P
     const std::size_t n = callee->names->size();
     PyObject* slots[kMaxParams];
     PyObject* const* values = args;
-    if (kwnames || PyVectorcall_NARGS(nargsf) != n) {
-        if (!bind_other(self, args, PyVectorcall_NARGS(nargsf), kwnames, slots)) return nullptr;
+    if (kwnames || std::size_t(PyVectorcall_NARGS(nargsf)) != n) {
+        if (!bind_other(self, args, std::size_t(PyVectorcall_NARGS(nargsf)), kwnames, slots)) return nullptr;
         values = slots;
     }
     try {

@@ -132,11 +132,13 @@ inline __attribute__((always_inline)) PyObject* at_hint(const layout::Keys* k, P
     return values ? values[hint->index] : key[1];
 }
 
-// Finds the entry holding this very name, for the next call's hint.
-inline void remember(const layout::Keys* k, PyObject* name, Hint* hint) {
+// Finds the entry holding this very name, for the next call's hint. A large
+// table is left to the ordinary look-up, unless it is one that hardly changes
+// (the builtins).
+inline void remember(const layout::Keys* k, PyObject* name, Hint* hint, Py_ssize_t largest = 64) {
     hint->index = -1;
     hint->shape = -1;
-    if (k->nentries > 64) return;   // a large table is left to the ordinary look-up
+    if (k->nentries > largest) return;
     for (Py_ssize_t ix = 0; ix < k->nentries; ++ix) {
         if (layout::key_at(k, ix) == name) {
             hint->index = ix;
@@ -194,11 +196,12 @@ inline PyObject* managed_dict(PyObject* o) {
 #define RT_COLD inline __attribute__((noinline, cold))
 
 // dict[name] for an exact dict when the hint does not hold; renews the hint.
-RT_COLD PyObject* dict_get_other(PyObject* dict, PyObject* name, Hint* hint) {
+RT_COLD PyObject* dict_get_other(PyObject* dict, PyObject* name, Hint* hint, Py_ssize_t largest = 64) {
     PyObject* value = PyDict_GetItemWithError(dict, name);
 #ifdef RT_HINTS
-    if (value && layout::usable()) remember(keys_of(dict), name, hint);
+    if (value && layout::usable()) remember(keys_of(dict), name, hint, largest);
 #else
+    (void)largest;
     (void)hint;
 #endif
     return value;
@@ -206,13 +209,13 @@ RT_COLD PyObject* dict_get_other(PyObject* dict, PyObject* name, Hint* hint) {
 
 // dict[name] for an exact dict: a borrowed value, or null (with the dict's
 // error set, if any) when absent.
-RT_HOT PyObject* dict_get(PyObject* dict, PyObject* name, Hint* hint) {
+RT_HOT PyObject* dict_get(PyObject* dict, PyObject* name, Hint* hint, Py_ssize_t largest = 64) {
     if (!hint) return PyDict_GetItemWithError(dict, name);
 #ifdef RT_HINTS
     // A hint is only ever set under a layout written here.
     if (PyObject* value = at_hint(keys_of(dict), values_of(dict), name, hint)) return value;
 #endif
-    return dict_get_other(dict, name, hint);
+    return dict_get_other(dict, name, hint, largest);
 }
 
 // A module object's namespace: its first field in every version.

@@ -236,7 +236,7 @@ py::object global_other(Str name) {
 }  // namespace detail
 
 py::object builtin(Str name) {
-    PyObject* value = PyDict_GetItemWithError(PyEval_GetBuiltins(), name.ptr);
+    PyObject* value = hints::dict_get(PyEval_GetBuiltins(), name.ptr, name.hint, 512);
     if (!value) {
         if (!PyErr_Occurred()) PyErr_Format(PyExc_NameError, "name '%U' is not defined", name.ptr);
         throw py::error_already_set();
