@@ -1,0 +1,68 @@
+"""Each method is called through a path made for its body: every way of
+passing the arguments binds as a Python function binds them, and the names a
+body reads, the builtins among them, are looked up at each call."""
+
+import builtins
+
+import pytest
+
+import simboard
+import RPi.GPIO as GPIO
+
+import LogicLevelProbe
+import RelayDrive
+import RotaryEncoderProbe
+
+
+@pytest.fixture(autouse=True)
+def board():
+    simboard.reset()
+    if simboard.mode() != GPIO.BCM:
+        simboard.reset(keep_mode=False)
+        GPIO.setmode(GPIO.BCM)
+    simboard.clear_calls()
+    yield
+    simboard.reset()
+
+
+def callback(channel):
+    pass
+
+
+@pytest.mark.parametrize("args, kwargs", [
+    ((GPIO.RISING, 30, callback), {}),
+    ((), {"edge": GPIO.RISING, "bounce_time": 30, "callback": callback}),
+    ((), {"callback": callback, "bounce_time": 30, "edge": GPIO.RISING}),
+    ((GPIO.RISING,), {"callback": callback, "bounce_time": 30}),
+])
+def test_positional_and_keyword_calls_bind_alike(args, kwargs):
+    probe = LogicLevelProbe.LogicLevelProbe(17, GPIO.PUD_UP)
+    simboard.clear_calls()
+    assert probe.add_event_listener(*args, **kwargs) is None
+    assert simboard.calls() == [
+        simboard.call("GPIO.add_event_detect", 17, GPIO.RISING, callback=callback, bouncetime=30)]
+
+
+def test_self_passed_by_name_reaches_the_body():
+    relay = RelayDrive.RelayDrive(18)
+    RelayDrive.RelayDrive.turn_on(self=relay)
+    assert relay.is_on() is True
+
+
+def add_many_builtins(monkeypatch):
+    for i in range(300):          # the builtins' table grows and moves
+        monkeypatch.setattr(builtins, f"extra_{i}", i, raising=False)
+
+
+@pytest.mark.parametrize("change", [None, add_many_builtins])
+def test_a_replaced_builtin_is_used_at_the_next_call(monkeypatch, change):
+    encoder = RotaryEncoderProbe.RotaryEncoderProbe(17, 18, 27, GPIO.PUD_DOWN)
+    encoder.direction_callback = abs
+    simboard.set_level(17, 1)
+    seen = []
+    for tag in ("first", "second", "third"):
+        monkeypatch.setattr(builtins, "print", lambda *items, tag=tag: seen.append(tag))
+        if change and tag == "third":
+            change(monkeypatch)
+        encoder.event_direction(17)
+    assert seen == ["first", "first", "second", "second", "third", "third"]
