@@ -262,7 +262,7 @@ void body(rt::Module& m) {
     py::object base = rt::ClassBuilder(m.name(), "BaseLoader", canvas)
                           .attr("__init__", tk::kwargs_method(m.name(), "BaseLoader.__init__",
                                                               {"self", "frame", rt::Param("delay", py::int_(100))},
-                                                              loader_init))
+                                                              "options", loader_init))
                           .method("update_spinner", {"self"}, update_spinner,
                                   "Draw the next frame and schedule the one after.")
                           .method("draw_loader", {"self"}, draw_nothing)
@@ -290,7 +290,7 @@ void body(rt::Module& m) {
                       {"self", "frame", "id", "image_path", "type", "pos_x", "pos_y", "width", "height",
                        "loader_type", "zIndex", rt::opt("rowCol")},
                       init)
-              .attr("place", tk::kwargs_method(m.name(), "SpinnerControl.place", {"self"}, place,
+              .attr("place", tk::kwargs_method(m.name(), "SpinnerControl.place", {"self"}, "options", place,
                                                "Place the loader canvas with the placer's options, then re-stack."))
               .method("set_zindex", {"self"}, set_zindex)
               .method("process_set_property", {"self", "property_name", "value", rt::opt("sub_property")},

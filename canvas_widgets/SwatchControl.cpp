@@ -83,7 +83,7 @@ void body(rt::Module& m) {
     m.set("SwatchControl",
           rt::ClassBuilder(m.name(), "SwatchControl", rt::get(m["tk"], RT_S("Frame")))
               .method("__init__", {"self", "frame", "id", "back_color", "type", "zIndex"}, init)
-              .attr("place", tk::kwargs_method(m.name(), "SwatchControl.place", {"self"}, place,
+              .attr("place", tk::kwargs_method(m.name(), "SwatchControl.place", {"self"}, "kwargs", place,
                                                "Place the picker with the placer's options, then re-stack its siblings."))
               .method("display_color_picker",
                       {"self", rt::opt("pos_x"), rt::opt("pos_y"), rt::opt("width"), rt::opt("height")},

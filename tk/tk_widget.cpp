@@ -1,6 +1,7 @@
 #include "tk/tk_widget.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/compat.hpp"
@@ -114,14 +115,27 @@ void process_set_property(py::object self, py::object name, py::object value, py
 
 namespace {
 
+using namespace pybind11::literals;
+
 struct KwMethod {
-    PyMethodDef def{};
     std::string name;
-    rt::Signature sig;
+    std::string qualname;
+    std::string module;
+    std::optional<std::string> doc;
+    rt::Signature sig;               // qualname worded as the running interpreter words errors
     std::vector<py::object> names;   // interned parameter names
     std::vector<py::object> defaults;
+    std::string options;             // the name of the ** parameter
     KwBody body;
 };
+
+// The method object: a descriptor like a function's, with a signature.
+struct KwObject {
+    PyObject_HEAD
+    KwMethod* m;
+};
+
+KwMethod* of(PyObject* self) { return reinterpret_cast<KwObject*>(self)->m; }
 
 void set_type_error(const std::string& text) {
     PyObject* message = PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "surrogatepass");
@@ -130,9 +144,8 @@ void set_type_error(const std::string& text) {
     Py_DECREF(message);
 }
 
-PyObject* call_kw_method(PyObject* capsule, PyObject* args, PyObject* kwargs) {
-    auto* m = static_cast<KwMethod*>(PyCapsule_GetPointer(capsule, "tk.kwargs_method"));
-    if (!m) return nullptr;
+PyObject* call_kw_method(PyObject* self, PyObject* args, PyObject* kwargs) {
+    KwMethod* m = of(self);
     try {
         const std::size_t total = m->names.size();
         const std::size_t nargs = std::size_t(PyTuple_GET_SIZE(args));
@@ -173,12 +186,92 @@ PyObject* call_kw_method(PyObject* capsule, PyObject* args, PyObject* kwargs) {
     return nullptr;
 }
 
+PyObject* get_name(PyObject* self, void*) { return PyUnicode_FromString(of(self)->name.c_str()); }
+PyObject* get_qualname(PyObject* self, void*) { return PyUnicode_FromString(of(self)->qualname.c_str()); }
+PyObject* get_module(PyObject* self, void*) { return PyUnicode_FromString(of(self)->module.c_str()); }
+PyObject* get_doc(PyObject* self, void*) {
+    if (!of(self)->doc) Py_RETURN_NONE;
+    return PyUnicode_FromString(of(self)->doc->c_str());
+}
+
+// inspect.signature() and help() read this: the parameters, then **<options>.
+PyObject* get_signature(PyObject* self, void*) {
+    try {
+        KwMethod* m = of(self);
+        py::module_ inspect = py::module_::import("inspect");
+        py::object Parameter = inspect.attr("Parameter");
+        py::object kind = Parameter.attr("POSITIONAL_OR_KEYWORD");
+        py::list params;
+        const std::size_t first_default = m->names.size() - m->defaults.size();
+        for (std::size_t i = 0; i < m->names.size(); ++i) {
+            if (i < first_default)
+                params.append(Parameter(m->names[i], kind));
+            else
+                params.append(Parameter(m->names[i], kind, "default"_a = m->defaults[i - first_default]));
+        }
+        params.append(Parameter(m->options, Parameter.attr("VAR_KEYWORD")));
+        return inspect.attr("Signature")(params).release().ptr();
+    } catch (...) {
+        rt::set_python_error();
+        return nullptr;
+    }
+}
+
+PyObject* descr_get(PyObject* self, PyObject* obj, PyObject*) {
+    if (!obj || obj == Py_None) {
+        Py_INCREF(self);
+        return self;
+    }
+    return PyMethod_New(self, obj);
+}
+
+PyObject* repr(PyObject* self) { return PyUnicode_FromFormat("<compiled function %s>", of(self)->qualname.c_str()); }
+
+void dealloc(PyObject* self) {
+    delete of(self);
+    PyTypeObject* type = Py_TYPE(self);
+    type->tp_free(self);
+    Py_DECREF(type);
+}
+
+PyTypeObject* kw_method_type() {
+    static PyTypeObject* type = [] {
+        static PyGetSetDef getset[] = {
+            {"__name__", get_name, nullptr, nullptr, nullptr},
+            {"__qualname__", get_qualname, nullptr, nullptr, nullptr},
+            {"__module__", get_module, nullptr, nullptr, nullptr},
+            {"__doc__", get_doc, nullptr, nullptr, nullptr},
+            {"__signature__", get_signature, nullptr, nullptr, nullptr},
+            {nullptr, nullptr, nullptr, nullptr, nullptr},
+        };
+        static PyType_Slot slots[] = {
+            {Py_tp_call, reinterpret_cast<void*>(call_kw_method)},
+            {Py_tp_descr_get, reinterpret_cast<void*>(descr_get)},
+            {Py_tp_repr, reinterpret_cast<void*>(repr)},
+            {Py_tp_dealloc, reinterpret_cast<void*>(dealloc)},
+            {Py_tp_getset, getset},
+            {0, nullptr},
+        };
+        static PyType_Spec spec = {"builtins.compiled_kwargs_function", sizeof(KwObject), 0, Py_TPFLAGS_DEFAULT,
+                                   slots};
+        PyObject* t = PyType_FromSpec(&spec);
+        if (!t) throw py::error_already_set();
+        auto* made = reinterpret_cast<PyTypeObject*>(t);
+        made->tp_new = nullptr;   // made only here
+        return made;   // kept for the process
+    }();
+    return type;
+}
+
 }  // namespace
 
 py::object kwargs_method(const std::string& module, const std::string& qualname, std::vector<rt::Param> params,
-                         KwBody body, const char* doc) {
-    auto* m = new KwMethod();   // lives as long as the class, for the process
+                         const char* options, KwBody body, const char* doc) {
+    auto m = std::make_unique<KwMethod>();
     m->name = qualname.substr(qualname.rfind('.') + 1);
+    m->qualname = qualname;
+    m->module = module;
+    if (doc) m->doc = doc;
     m->sig.qualname = rt::running_python() >= 0x030a ? qualname : m->name;
     for (const rt::Param& p : params) {
         m->sig.names.push_back(p.name);
@@ -186,20 +279,12 @@ py::object kwargs_method(const std::string& module, const std::string& qualname,
         if (p.has_default) m->defaults.push_back(p.default_value);
     }
     m->sig.defaults = m->defaults.size();
+    m->options = options;
     m->body = std::move(body);
-    m->def.ml_name = m->name.c_str();
-    m->def.ml_meth = reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&call_kw_method));
-    m->def.ml_flags = METH_VARARGS | METH_KEYWORDS;
-    m->def.ml_doc = doc;
-    py::object capsule = py::reinterpret_steal<py::object>(PyCapsule_New(m, "tk.kwargs_method", nullptr));
-    if (!capsule) throw py::error_already_set();
-    py::str module_name(module);
-    py::object function =
-        py::reinterpret_steal<py::object>(PyCFunction_NewEx(&m->def, capsule.ptr(), module_name.ptr()));
-    if (!function) throw py::error_already_set();
-    PyObject* method = PyInstanceMethod_New(function.ptr());
-    if (!method) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(method);
+    auto* obj = PyObject_New(KwObject, kw_method_type());
+    if (!obj) throw py::error_already_set();
+    obj->m = m.release();
+    return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(obj));
 }
 
 }  // namespace tk

@@ -49,10 +49,10 @@ void process_set_property(py::object self, py::object name, py::object value, py
 // The bound parameters in order (defaults filled in) and a dict of every other keyword.
 using KwBody = std::function<py::object(const std::vector<py::object>& args, py::dict options)>;
 
-// A method object for a class body, with Python's argument rules for
-// `def name(params..., **options)`; the first parameter is the instance.
+// A method object for a class body, with Python's argument rules and signature
+// for `def name(params..., **<options>)`; the first parameter is the instance.
 py::object kwargs_method(const std::string& module, const std::string& qualname, std::vector<rt::Param> params,
-                         KwBody body, const char* doc = nullptr);
+                         const char* options, KwBody body, const char* doc = nullptr);
 
 }  // namespace tk
 

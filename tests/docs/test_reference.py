@@ -39,37 +39,9 @@ def load(name):
     return importlib.import_module(name)
 
 
-class Shape(str):
-    """A callable without a signature (a builtin taking **options): only its
-    positional bounds are known, read from the argument-count error."""
-
-
 def params_text(callable_, drop_first):
-    try:
-        params = list(inspect.signature(callable_).parameters.values())
-    except ValueError:
-        return positional_shape(callable_, drop_first)
+    params = list(inspect.signature(callable_).parameters.values())
     return ", ".join(str(p) for p in params[1 if drop_first else 0:])
-
-
-def positional_shape(callable_, drop_first):
-    # Far too many arguments: refused by the binding before any step runs.
-    try:
-        callable_(*([None] * 40))
-    except TypeError as e:
-        m = re.search(r"takes (?:from (\d+) to )?(\d+) positional argument", str(e))
-        assert m, f"{callable_!r}: {e}"
-        least, most = int(m.group(1) or m.group(2)), int(m.group(2))
-    else:
-        raise AssertionError(f"{callable_!r} took 40 arguments")
-    if drop_first:
-        least, most = least - 1, most - 1
-    return Shape(f"{least}..{most}")
-
-
-def documented_shape(args):
-    names = [a.strip() for a in args.split(",") if a.strip() and not a.strip().startswith("*")]
-    return f"{sum('=' not in a for a in names)}..{len(names)}"
 
 
 def signal_types(signal):
@@ -137,8 +109,6 @@ def documented_entries():
 
 
 def same_args(written, built):
-    if isinstance(built, Shape):
-        return documented_shape(written) == built
     return written.replace(" ", "") == built.replace(" ", "")
 
 
