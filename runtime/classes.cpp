@@ -28,6 +28,7 @@ struct Function {
     std::string qualname;
     std::string module;
     std::optional<std::string> doc;
+    std::string var_keyword;              // the ** parameter's name, if any
     PyObject* owner = nullptr;            // the class the function was defined in, once built
     PyObject* attr = nullptr;             // its name in that class, interned
     ~Function() {
@@ -121,6 +122,7 @@ PyObject* get_signature(PyObject* self, void*) {
             else
                 params.append(Parameter(fn->sig.names[i], kind, "default"_a = fn->defaults[i - first_default]));
         }
+        if (!fn->var_keyword.empty()) params.append(Parameter(fn->var_keyword, Parameter.attr("VAR_KEYWORD")));
         return inspect.attr("Signature")(params).release().ptr();
     } catch (...) {
         set_python_error();
@@ -145,6 +147,12 @@ void dealloc(PyObject* self) {
     Py_DECREF(type);
 }
 
+#ifdef Py_TPFLAGS_IMMUTABLETYPE
+constexpr unsigned long kImmutable = Py_TPFLAGS_IMMUTABLETYPE;
+#else
+constexpr unsigned long kImmutable = 0;   // before 3.10 no cache asks
+#endif
+
 PyTypeObject* function_type() {
     static PyTypeObject* type = [] {
         static PyGetSetDef getset[] = {
@@ -168,8 +176,11 @@ PyTypeObject* function_type() {
             {Py_tp_members, members},
             {0, nullptr},
         };
+        // Immutable, as the interpreter's own function types are: its caches
+        // then take a method of ours as they take a def's.
         static PyType_Spec spec = {"builtins.compiled_function", sizeof(Callee), 0,
-                                   Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR,
+                                   Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_VECTORCALL | Py_TPFLAGS_METHOD_DESCRIPTOR |
+                                       kImmutable,
                                    slots};
         PyObject* t = PyType_FromSpec(&spec);
         if (!t) throw py::error_already_set();
@@ -213,7 +224,8 @@ PyObject* fail() noexcept {
 }
 
 py::object new_function(const std::string& qualname, const std::vector<Param>& params, vectorcallfunc entry,
-                        void* body, void (*destroy)(void*), const char* doc, const std::string& module) {
+                        void* body, void (*destroy)(void*), const char* doc, const std::string& module,
+                        const std::string& var_keyword) {
     auto fn = std::make_unique<Function>();
     fn->body = body;
     fn->destroy = destroy;
@@ -235,6 +247,7 @@ py::object new_function(const std::string& qualname, const std::vector<Param>& p
     fn->sig.defaults = fn->defaults.size();
     fn->module = module;
     if (doc) fn->doc = doc;
+    fn->var_keyword = var_keyword;
 
     PyTypeObject* type = function_type();
     auto* obj = PyObject_New(Callee, type);

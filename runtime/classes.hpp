@@ -79,8 +79,10 @@ bool bind_other(PyObject* self, PyObject* const* args, std::size_t nargs, PyObje
 PyObject* fail() noexcept;
 
 // A compiled function object with the given call path and body (which it then owns).
+// `var_keyword` names the ** parameter of a call path that takes further keywords.
 py::object new_function(const std::string& qualname, const std::vector<Param>& params, vectorcallfunc entry,
-                        void* body, void (*destroy)(void*), const char* doc, const std::string& module);
+                        void* body, void (*destroy)(void*), const char* doc, const std::string& module,
+                        const std::string& var_keyword = "");
 
 // Parameter lists are short; a call binding keywords or defaults uses a stack array.
 constexpr std::size_t kMaxParams = 64;

@@ -1,7 +1,6 @@
 #include "tk/tk_widget.hpp"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "runtime/compat.hpp"
@@ -115,27 +114,12 @@ void process_set_property(py::object self, py::object name, py::object value, py
 
 namespace {
 
-using namespace pybind11::literals;
-
 struct KwMethod {
-    std::string name;
-    std::string qualname;
-    std::string module;
-    std::optional<std::string> doc;
     rt::Signature sig;               // qualname worded as the running interpreter words errors
     std::vector<py::object> names;   // interned parameter names
     std::vector<py::object> defaults;
-    std::string options;             // the name of the ** parameter
     KwBody body;
 };
-
-// The method object: a descriptor like a function's, with a signature.
-struct KwObject {
-    PyObject_HEAD
-    KwMethod* m;
-};
-
-KwMethod* of(PyObject* self) { return reinterpret_cast<KwObject*>(self)->m; }
 
 void set_type_error(const std::string& text) {
     PyObject* message = PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "surrogatepass");
@@ -144,30 +128,28 @@ void set_type_error(const std::string& text) {
     Py_DECREF(message);
 }
 
-PyObject* call_kw_method(PyObject* self, PyObject* args, PyObject* kwargs) {
-    KwMethod* m = of(self);
+PyObject* call_kw_method(PyObject* self, PyObject* const* args, std::size_t nargsf, PyObject* kwnames) {
+    auto* m = static_cast<KwMethod*>(reinterpret_cast<rt::detail::Callee*>(self)->body);
     try {
         const std::size_t total = m->names.size();
-        const std::size_t nargs = std::size_t(PyTuple_GET_SIZE(args));
+        const std::size_t nargs = std::size_t(PyVectorcall_NARGS(nargsf));
         std::vector<py::object> bound(total);
-        for (std::size_t i = 0; i < nargs && i < total; ++i)
-            bound[i] = py::reinterpret_borrow<py::object>(PyTuple_GET_ITEM(args, Py_ssize_t(i)));
+        for (std::size_t i = 0; i < nargs && i < total; ++i) bound[i] = py::reinterpret_borrow<py::object>(args[i]);
         py::dict options;
         std::vector<std::string> matched;
-        if (kwargs) {
-            PyObject *key, *value;
-            Py_ssize_t pos = 0;
-            while (PyDict_Next(kwargs, &pos, &key, &value)) {
-                std::size_t i = 0;
-                while (i < total && PyUnicode_Compare(m->names[i].ptr(), key) != 0) ++i;
-                if (PyErr_Occurred()) throw py::error_already_set();
-                if (i == total) {
-                    rt::set_item(options, key, value);
-                    continue;
-                }
-                matched.push_back(rt::utf8(key));
-                if (!bound[i]) bound[i] = py::reinterpret_borrow<py::object>(value);
+        const Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+        for (Py_ssize_t k = 0; k < nkw; ++k) {
+            PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+            PyObject* value = args[nargs + std::size_t(k)];
+            std::size_t i = 0;
+            while (i < total && PyUnicode_Compare(m->names[i].ptr(), key) != 0) ++i;
+            if (PyErr_Occurred()) throw py::error_already_set();
+            if (i == total) {
+                rt::set_item(options, key, value);
+                continue;
             }
+            matched.push_back(rt::utf8(key));
+            if (!bound[i]) bound[i] = py::reinterpret_borrow<py::object>(value);
         }
         rt::Binding b = rt::bind_call(m->sig, nargs, matched);
         if (!b.ok()) {
@@ -186,105 +168,21 @@ PyObject* call_kw_method(PyObject* self, PyObject* args, PyObject* kwargs) {
     return nullptr;
 }
 
-PyObject* get_name(PyObject* self, void*) { return PyUnicode_FromString(of(self)->name.c_str()); }
-PyObject* get_qualname(PyObject* self, void*) { return PyUnicode_FromString(of(self)->qualname.c_str()); }
-PyObject* get_module(PyObject* self, void*) { return PyUnicode_FromString(of(self)->module.c_str()); }
-PyObject* get_doc(PyObject* self, void*) {
-    if (!of(self)->doc) Py_RETURN_NONE;
-    return PyUnicode_FromString(of(self)->doc->c_str());
-}
-
-// inspect.signature() and help() read this: the parameters, then **<options>.
-PyObject* get_signature(PyObject* self, void*) {
-    try {
-        KwMethod* m = of(self);
-        py::module_ inspect = py::module_::import("inspect");
-        py::object Parameter = inspect.attr("Parameter");
-        py::object kind = Parameter.attr("POSITIONAL_OR_KEYWORD");
-        py::list params;
-        const std::size_t first_default = m->names.size() - m->defaults.size();
-        for (std::size_t i = 0; i < m->names.size(); ++i) {
-            if (i < first_default)
-                params.append(Parameter(m->names[i], kind));
-            else
-                params.append(Parameter(m->names[i], kind, "default"_a = m->defaults[i - first_default]));
-        }
-        params.append(Parameter(m->options, Parameter.attr("VAR_KEYWORD")));
-        return inspect.attr("Signature")(params).release().ptr();
-    } catch (...) {
-        rt::set_python_error();
-        return nullptr;
-    }
-}
-
-PyObject* descr_get(PyObject* self, PyObject* obj, PyObject*) {
-    if (!obj || obj == Py_None) {
-        Py_INCREF(self);
-        return self;
-    }
-    return PyMethod_New(self, obj);
-}
-
-PyObject* repr(PyObject* self) { return PyUnicode_FromFormat("<compiled function %s>", of(self)->qualname.c_str()); }
-
-void dealloc(PyObject* self) {
-    delete of(self);
-    PyTypeObject* type = Py_TYPE(self);
-    type->tp_free(self);
-    Py_DECREF(type);
-}
-
-PyTypeObject* kw_method_type() {
-    static PyTypeObject* type = [] {
-        static PyGetSetDef getset[] = {
-            {"__name__", get_name, nullptr, nullptr, nullptr},
-            {"__qualname__", get_qualname, nullptr, nullptr, nullptr},
-            {"__module__", get_module, nullptr, nullptr, nullptr},
-            {"__doc__", get_doc, nullptr, nullptr, nullptr},
-            {"__signature__", get_signature, nullptr, nullptr, nullptr},
-            {nullptr, nullptr, nullptr, nullptr, nullptr},
-        };
-        static PyType_Slot slots[] = {
-            {Py_tp_call, reinterpret_cast<void*>(call_kw_method)},
-            {Py_tp_descr_get, reinterpret_cast<void*>(descr_get)},
-            {Py_tp_repr, reinterpret_cast<void*>(repr)},
-            {Py_tp_dealloc, reinterpret_cast<void*>(dealloc)},
-            {Py_tp_getset, getset},
-            {0, nullptr},
-        };
-        static PyType_Spec spec = {"builtins.compiled_kwargs_function", sizeof(KwObject), 0, Py_TPFLAGS_DEFAULT,
-                                   slots};
-        PyObject* t = PyType_FromSpec(&spec);
-        if (!t) throw py::error_already_set();
-        auto* made = reinterpret_cast<PyTypeObject*>(t);
-        made->tp_new = nullptr;   // made only here
-        return made;   // kept for the process
-    }();
-    return type;
-}
-
 }  // namespace
 
 py::object kwargs_method(const std::string& module, const std::string& qualname, std::vector<rt::Param> params,
                          const char* options, KwBody body, const char* doc) {
     auto m = std::make_unique<KwMethod>();
-    m->name = qualname.substr(qualname.rfind('.') + 1);
-    m->qualname = qualname;
-    m->module = module;
-    if (doc) m->doc = doc;
-    m->sig.qualname = rt::running_python() >= 0x030a ? qualname : m->name;
+    m->sig.qualname = rt::running_python() >= 0x030a ? qualname : qualname.substr(qualname.rfind('.') + 1);
     for (const rt::Param& p : params) {
         m->sig.names.push_back(p.name);
         m->names.push_back(py::reinterpret_steal<py::object>(rt::intern(p.name.c_str())));
         if (p.has_default) m->defaults.push_back(p.default_value);
     }
     m->sig.defaults = m->defaults.size();
-    m->options = options;
     m->body = std::move(body);
-    auto* obj = PyObject_New(KwObject, kw_method_type());
-    if (!obj) throw py::error_already_set();
-    obj->m = m.release();
-    return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(obj));
+    return rt::detail::new_function(qualname, params, &call_kw_method, m.release(),
+                                    [](void* p) { delete static_cast<KwMethod*>(p); }, doc, module, options);
 }
 
 }  // namespace tk
