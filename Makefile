@@ -80,10 +80,14 @@ build38: build
 	  cmake --build $(BUILD)/py39 -j $(JOBS) --target ZoneControl; fi
 
 # x86 with unsigned char, as Arm has it: char-signedness faults show here.
+# Only what those tests load is built: the GoogleTest binary, the test modules
+# and the deliverables the tests name.
+UCHAR_MODULES = $(shell cd tests && for m in $$(cat ../$(BUILD)/deliverables.txt); do \
+	grep -rqw --include=*.py $$m $(patsubst tests/%,%,$(wildcard $(addprefix tests/,$(UCHAR_TESTS)))) && echo $$m; done)
 build-uchar: build
 	@[ -f $(BUILD)/uchar/CMakeCache.txt ] || cmake -S . -B $(BUILD)/uchar -DPython_EXECUTABLE=$(PYTHON) \
 	  -DCMAKE_CXX_FLAGS=-funsigned-char >/dev/null
-	cmake --build $(BUILD)/uchar -j $(JOBS)
+	cmake --build $(BUILD)/uchar -j $(JOBS) --target core_tests RtProbe ZoneControl_other_python $(UCHAR_MODULES)
 
 test: build build38 build-uchar
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
