@@ -1,6 +1,8 @@
 """Paths and helpers the tests share (import as `support`; conftest files are not modules to import)."""
 
+import functools
 import os
+import re
 import subprocess
 import sys
 import textwrap
@@ -18,6 +20,42 @@ def run_python(code, env_extra=None):
     env.update(env_extra or {})
     return subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True,
                           env=env, timeout=120)
+
+
+# The loading rules' warning for a module built for another interpreter version
+# (the 3.8 board build loaded by Debian 11's 3.9).
+VERSION_WARNING = re.compile(r"<frozen importlib\._bootstrap>:\d+: RuntimeWarning: compiletime version 3\.\d+ "
+                             r"of module '(\w+)' does not match runtime version 3\.\d+\n")
+
+
+@functools.lru_cache(maxsize=None)
+def load_warning(module):
+    """What importing `module` alone writes to stderr in a fresh interpreter: nothing, or
+    the version warning above, which is the only text allowed here."""
+    text = run_python(f"import {module}").stderr
+    match = VERSION_WARNING.fullmatch(text)
+    assert text == "" or (match and match.group(1) == module), text
+    return text
+
+
+def python_peer(qualname):
+    """Names the decorated function as the compiled method `qualname`: the interpreter words
+    a Python function's argument errors with its code's name (3.9) or its qualified name (3.10 on)."""
+    def name(func):
+        func.__code__ = func.__code__.replace(co_name=qualname.rpartition(".")[2])
+        func.__name__, func.__qualname__ = func.__code__.co_name, qualname
+        return func
+    return name
+
+
+def binding_takes(call):
+    """Whether the binding takes the values of `call` rather than raising TypeError (older
+    PyQt5 releases turn a float into an int where newer ones refuse it)."""
+    try:
+        call()
+    except TypeError:
+        return False
+    return True
 
 
 class Recorder:

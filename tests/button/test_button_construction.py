@@ -8,6 +8,7 @@ from PyQt5.QtWidgets import QPushButton
 
 import PressControl
 from button_support import ARGS, CENTRED, REBUILT, described
+from support import python_peer
 from tessal.shared import utils
 
 ATTRIBUTES = ["id", "border_color", "bl", "br", "tl", "tr", "border_radius_enabled", "fore_color", "back_color",
@@ -160,14 +161,12 @@ def test_border_size_is_not_compared_while_the_border_is_off(make):
     assert "border: none;border-radius: 0px;" in button.styleSheet()
 
 
+@python_peer("PressControl.__init__")
 def py_init(self, parent, id, back_color, fore_color, border_size, border_color, border_enabled, bl, br, tl, tr,
             border_radius_enabled, bg_image_name, image_path, image_align, text_font, text_font_align, text_size,
             is_text_bold, is_text_italic, is_text_underline, read_only, width, height, type, pos_x, pos_y, text,
             z_index, image_enabled, rowCol=None):
     pass
-
-
-py_init.__qualname__ = "PressControl.__init__"
 
 
 def type_error(call):

@@ -8,7 +8,7 @@ from PyQt5.QtWidgets import QPushButton, QWidget
 
 import PressControl
 from button_support import ARGS, BORDER, CENTRED, COLOURS, REBUILT, described
-from support import deleting_write
+from support import binding_takes, deleting_write
 
 
 def state(button):
@@ -174,8 +174,13 @@ def test_storing_a_usable_value_repairs_the_button(button):
 ])
 def test_a_further_step_that_fails_leaves_the_value_stored_and_the_sheet_rebuilt(button, path, value):
     button.set_property("zIndex", 4)
-    with pytest.raises(TypeError):
+    if path == "posX" and binding_takes(lambda: QWidget().move(value, 0)):
+        # older PyQt5 releases truncate a float position: the step moves the button
         button.set_property(path, value)
+        assert button.x() == int(value)
+    else:
+        with pytest.raises(TypeError):
+            button.set_property(path, value)
     assert button.get_property(path) == value
     assert button.styleSheet() == REBUILT
 

@@ -2,6 +2,7 @@
 is the same either way."""
 
 import pytest
+from PyQt5.QtGui import QFont
 from PyQt5.QtWidgets import QPushButton, QWidget
 
 import OptionControl
@@ -25,12 +26,21 @@ def test_overridden_update_style_is_used_by_set_property(parent, registry, cls, 
 
 @pytest.mark.parametrize("cls, args", [(TickControl.TickControl, TICK_ARGS),
                                        (OptionControl.OptionControl, OPTION_ARGS)])
-def test_font_size_of_another_type_gives_the_binding_error(parent, registry, cls, args):
+def test_font_size_of_another_type_gets_what_the_binding_makes_of_it(parent, registry, cls, args):
     widget = cls(parent, **args)
-    with pytest.raises(TypeError, match="QFont"):
+    family = widget.get_property("textFont/fontFamily")
+    try:
+        font = QFont(family, 12.5)
+    except TypeError as expected:
+        with pytest.raises(TypeError) as got:
+            widget.set_property("textFont/fontSize", 12.5)
+        assert str(got.value) == str(expected)
+        assert widget.styleSheet() == ""          # cleared before the font step failed
+    else:
+        # older PyQt5 releases truncate a float size: the widget gets that font
         widget.set_property("textFont/fontSize", 12.5)
+        assert widget.font().pointSize() == font.pointSize()
     assert widget.get_property("textFont/fontSize") == 12.5
-    assert widget.styleSheet() == ""          # cleared before the font step failed
 
 
 class ByName(SwitchControl.SwitchControl):

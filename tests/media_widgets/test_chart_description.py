@@ -37,11 +37,28 @@ def chart(container):
 
 @pytest.fixture
 def draws(monkeypatch):
-    """Counts draw() calls of every figure canvas."""
+    """Counts the chart's draw() calls of every figure canvas. matplotlib's own redraw when its
+    canvas gets a new size is not the chart's: 3.3 makes it at once from the <Configure>
+    handler (its draw() runs pending idle work, so the surface's first geometry arrives
+    inside the chart's draw), later versions as an idle draw."""
     from matplotlib.backends.backend_tkagg import FigureCanvasTkAgg
-    calls = []
-    original = FigureCanvasTkAgg.draw
-    monkeypatch.setattr(FigureCanvasTkAgg, "draw", lambda self: (calls.append(self), original(self))[1])
+    calls, resizing = [], []
+    draw, resize = FigureCanvasTkAgg.draw, FigureCanvasTkAgg.resize
+
+    def counted_draw(self):
+        if not resizing:
+            calls.append(self)
+        return draw(self)
+
+    def resize_by_matplotlib(self, event):
+        resizing.append(event)
+        try:
+            return resize(self, event)
+        finally:
+            resizing.pop()
+
+    monkeypatch.setattr(FigureCanvasTkAgg, "draw", counted_draw)
+    monkeypatch.setattr(FigureCanvasTkAgg, "resize", resize_by_matplotlib)
     return calls
 
 

@@ -4,13 +4,12 @@ the function, 3.10 and later its qualified name)."""
 import pytest
 
 import LogicLevelProbe
+from support import python_peer
 
 
+@python_peer("LogicLevelProbe.__init__")
 def __init__(self, pin_number, pull_up_down):
     pass
-
-
-__init__.__qualname__ = "LogicLevelProbe.__init__"
 
 
 def type_error(call):

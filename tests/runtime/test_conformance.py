@@ -15,6 +15,7 @@ import ZoneControl
 
 sys.path.insert(0, str(__import__("support").ROOT / "tests" / "button"))
 from button_support import ARGS, BORDER, COLOURS  # noqa: E402
+from support import python_peer  # noqa: E402
 
 INTERNALS = ("Unable to cast", "PYBIND11", "pybind11", "C++")
 
@@ -45,19 +46,23 @@ def test_bad_sizes_raise_value_errors_naming_the_whole_value(screen, value):
 
 
 def test_a_huge_number_as_size_gets_the_interpreters_error(screen):
-    sys.set_int_max_str_digits(0)
+    # Interpreters before the limit on int-to-text digits (3.9.2 here) write the whole number.
+    limit = getattr(sys, "get_int_max_str_digits", lambda: None)()
+    if limit is not None:
+        sys.set_int_max_str_digits(0)
     try:
         with pytest.raises(ValueError) as error:
             screen.set_property("height", 10 ** 40000)
     finally:
-        sys.set_int_max_str_digits(4300)
+        if limit is not None:
+            sys.set_int_max_str_digits(limit)
     assert "invalid window geometry" in message(error)
 
 
 def test_a_keyword_with_a_lone_surrogate_is_an_unexpected_keyword(screen):
+    @python_peer("Screen.set_property")
     def set_property(self, property_name, value):
         pass
-    set_property.__qualname__ = "Screen.set_property"
     with pytest.raises(TypeError) as expected:
         set_property(screen, "title", **{"\udc80": 1})
     with pytest.raises(TypeError) as got:
@@ -251,4 +256,7 @@ def test_a_value_of_an_unexpected_type_gets_the_bindings_own_error(parent_widget
             button.set_property(path, value)
         assert str(got.value) == str(expected)
     else:
-        pytest.fail("the binding took the value")
+        # a binding that takes the value (older PyQt5 truncates a float size) gives the button that font
+        button.set_property(path, value)
+        got = button.font()
+        assert (got.family(), got.pointSize(), got.bold()) == (font.family(), font.pointSize(), font.bold())

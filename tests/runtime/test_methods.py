@@ -4,12 +4,15 @@ import pytest
 
 import WindowModule
 import ZoneControl
+from support import python_peer
 
 
+@python_peer("Screen.__init__")
 def py_screen_init(self, parent, id, title, width, height, back_color, on_load_callback=None):
     pass
 
 
+@python_peer("ZoneControl.set_property")
 def py_zone_set_property(self, property_name, value):
     pass
 
@@ -32,7 +35,6 @@ def type_error(call):
 ])
 def test_argument_errors_read_as_the_interpreters(qapp, args, kwargs):
     # the method is taken unbound so the same arguments reach both functions
-    py_screen_init.__qualname__ = "Screen.__init__"
     expected = type_error(lambda: py_screen_init(None, *args, **kwargs))
     assert type_error(lambda: WindowModule.Screen.__init__(None, *args, **kwargs)) == expected
 
@@ -42,7 +44,6 @@ def test_methods_bind_to_the_instance(tk_window):
     bound = zone.set_property
     assert bound.__self__ is zone
     assert bound.__name__ == "set_property"
-    py_zone_set_property.__qualname__ = "ZoneControl.set_property"
     assert type_error(lambda: zone.set_property("x")) == type_error(lambda: py_zone_set_property(zone, "x"))
     assert ZoneControl.ZoneControl.set_property.__doc__ is None
 

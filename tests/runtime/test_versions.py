@@ -15,6 +15,9 @@ PY38 = glob.glob(os.path.expanduser("~/.pyenv/versions/3.8*/bin/python3.8"))
 PY39 = glob.glob(os.path.expanduser("~/.pyenv/versions/3.9*/bin/python3.9"))
 BUILD38 = ROOT / "build" / "py38" / "modules"
 BUILD39 = ROOT / "build" / "py39" / "modules"
+NEED_38 = "pyenv's CPython 3.8 and the native 3.8 build (build/py38)"
+NEED_38_ON_39 = "pyenv's CPython 3.9 and the native 3.8 build (build/py38)"
+NEED_39_ON_38 = "pyenv's CPython 3.8 and a native 3.9 build (build/py39)"
 # What 3.8 lacks here: Debian's binding packages exist for its own 3.11 only.
 MISSING_FOR_38 = ("PyQt5", "PIL", "matplotlib", "tkcalendar", "av")
 
@@ -28,7 +31,7 @@ def modules_38():
     return sorted(os.path.basename(p).split(".")[0] for p in glob.glob(str(BUILD38 / "*.so")))
 
 
-@pytest.mark.skipif(not PY38 or not BUILD38.is_dir(), reason="no CPython 3.8 build here")
+@pytest.mark.skipif(not PY38 or not BUILD38.is_dir(), reason=f"needs {NEED_38}")
 @pytest.mark.parametrize("name", modules_38())
 def test_every_module_built_for_38_loads_or_names_the_package_38_lacks(name):
     code = f"""
@@ -55,7 +58,7 @@ def copy_as_plain_extension(built, name, tmp_path):
 def test_a_module_built_for_the_target_warns_and_loads_on_a_newer_interpreter(tmp_path):
     built, runner, compiled, running = BUILD38, PY39, "3.8", "3.9"
     if not runner or not built.is_dir():
-        pytest.skip("interpreter or build missing here")
+        pytest.skip(f"needs {NEED_38_ON_39}")
     path = copy_as_plain_extension(built, "ZoneControl", tmp_path)
     code = """
 import warnings
@@ -78,7 +81,7 @@ def test_a_module_built_for_a_newer_interpreter_is_refused_cleanly_by_an_older_o
     # A newer interpreter's module names C functions the older one lacks: the
     # loader refuses it with an ImportError, before the module runs.
     if not PY38 or not BUILD39.is_dir():
-        pytest.skip("interpreter or build missing here")
+        pytest.skip(f"needs {NEED_39_ON_38}")
     path = copy_as_plain_extension(BUILD39, "ZoneControl", tmp_path)
     result = run(PY38[0], "import ZoneControl", path)
     assert result.returncode == 1
@@ -99,7 +102,7 @@ def test_a_module_built_for_the_target_calls_through_a_newer_interpreter(name, c
     # 3.8's inline call helpers name private functions whose parameters 3.9
     # changed: a module that named them would crash or fail on its first call.
     if not PY39 or not BUILD38.is_dir():
-        pytest.skip("interpreter or build missing here")
+        pytest.skip(f"needs {NEED_38_ON_39}")
     path = copy_as_plain_extension(BUILD38, name, tmp_path)
     code = f"import warnings\nwarnings.simplefilter('ignore')\nimport {name}\nprint(repr({call}))\n"
     result = run(PY39[0], code, path)
@@ -107,7 +110,8 @@ def test_a_module_built_for_the_target_calls_through_a_newer_interpreter(name, c
     assert "Error" not in result.stdout, result.stdout
 
 
-@pytest.mark.skipif(not BUILD38.is_dir() or not shutil.which("nm"), reason="no CPython 3.8 build here")
+@pytest.mark.skipif(not BUILD38.is_dir() or not shutil.which("nm"),
+                    reason="needs the native 3.8 build (build/py38) and nm")
 def test_modules_built_for_the_target_name_no_private_call_helper():
     for module in glob.glob(str(BUILD38 / "*.so")):
         undefined = subprocess.run(["nm", "-D", "--undefined-only", module], capture_output=True, text=True).stdout

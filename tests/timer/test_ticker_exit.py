@@ -4,7 +4,7 @@ doing."""
 
 import pytest
 
-from support import run_python
+from support import load_warning, run_python
 
 RUNS = 6
 
@@ -56,4 +56,4 @@ def test_exit_while_a_worker_runs_is_clean(scenario):
     code, out = SCENARIOS[scenario]
     for _ in range(RUNS):
         result = run_python(code)
-        assert (result.returncode, result.stderr, result.stdout) == (0, "", out)
+        assert (result.returncode, result.stderr, result.stdout) == (0, load_warning("IntervalTicker"), out)
