@@ -1,9 +1,5 @@
 #include "devices/python_ops.hpp"
 
-#include "runtime/classes.hpp"
-
-#include <stdexcept>
-
 namespace devices {
 namespace op {
 
@@ -19,6 +15,22 @@ bool truth(py::handle o) {
 }
 
 bool compare(py::handle a, py::handle b, int op) {
+    // Two exact ints within a C long (the pin levels) compare in C, as int's own comparison answers.
+    if (PyLong_CheckExact(a.ptr()) && PyLong_CheckExact(b.ptr())) {
+        int over_a = 0, over_b = 0;
+        const long x = PyLong_AsLongAndOverflow(a.ptr(), &over_a);
+        const long y = PyLong_AsLongAndOverflow(b.ptr(), &over_b);
+        if (!over_a && !over_b) {
+            switch (op) {
+                case Py_LT: return x < y;
+                case Py_LE: return x <= y;
+                case Py_EQ: return x == y;
+                case Py_NE: return x != y;
+                case Py_GT: return x > y;
+                default: return x >= y;
+            }
+        }
+    }
     py::object result = steal(rt::checked([&] { return PyObject_RichCompare(a.ptr(), b.ptr(), op); }));
     // The common answers need no call.
     if (result.ptr() == Py_True) return true;
@@ -54,20 +66,6 @@ PyObject* constant(double value) {
     PyObject* c = PyFloat_FromDouble(value);
     if (!c) throw py::error_already_set();
     return c;   // kept for the process
-}
-
-Fields::Fields(py::handle self) : self_(self) {
-    PyObject* own;
-    try {
-        own = rt::defining_class(self).ptr();
-    } catch (const std::logic_error&) {
-        return;     // a method called with an object of another class: the ordinary protocol
-    }
-    if (reinterpret_cast<PyObject*>(Py_TYPE(self.ptr())) != own) return;
-    // The instance dict itself (made now if the object kept its values inline).
-    dict_ = steal(PyObject_GenericGetDict(self.ptr(), nullptr));
-    if (!dict_) throw py::error_already_set();
-    if (!PyDict_CheckExact(dict_.ptr())) dict_ = py::object();
 }
 
 }  // namespace op

@@ -53,50 +53,22 @@ PyObject* constant(double value);
 #define DEV_INT(v) (py::handle([]() -> PyObject* { static PyObject* const c = ::devices::op::constant(long(v)); return c; }()))
 #define DEV_FLOAT(v) (py::handle([]() -> PyObject* { static PyObject* const c = ::devices::op::constant(double(v)); return c; }()))
 
-// The attributes of a device object inside one compiled method. An object of
-// exactly the class the method was built into has no __getattr__ between it
-// and its instance dict, so a name its class does not have is read and written
-// in that dict directly; any other name, and any other object (a host
-// subclass), goes through the interpreter's attribute protocol. A name missing from the dict
-// is looked up the ordinary way, which gives the interpreter's own error.
+// The attributes of a device object inside one compiled method, read and
+// written by the attribute protocol through each site's hint. The object
+// keeps its namespace as the interpreter laid it out: a dict made for it
+// would cost the interpreter's own cached accesses to it (the host's calls of
+// its methods among them).
 class Fields {
 public:
-    explicit Fields(py::handle self);
-    py::object get(rt::Str name) const {
-        if (dict_ && !on_class(name)) {
-            if (PyObject* v = rt::hints::dict_get(dict_.ptr(), name.ptr, name.hint)) return py::reinterpret_borrow<py::object>(v);
-            if (PyErr_Occurred()) throw py::error_already_set();
-        }
-        return rt::get(self_, name);
-    }
-    void set(rt::Str name, py::handle value) const {
-        if (dict_ && !on_class(name)) {
-            int r;
-            try {
-                r = PyDict_SetItem(dict_.ptr(), name.ptr, value.ptr());   // the old value's release may run Python code
-            } catch (abi::__forced_unwind&) {
-                rt::park_thread();
-            }
-            if (r < 0) throw py::error_already_set();
-            return;
-        }
-        rt::set(self_, name, value);
-    }
-    // self.name(*args), the attribute called as it is (an instance attribute holds a plain callable).
-    py::object call(rt::Str name, rt::Args_ args) const {
-        if (dict_) return rt::call(get(name), args);
-        return rt::call_method(self_, name, args);
-    }
+    explicit Fields(py::handle self) : self_(self) {}
+    py::object get(rt::Str name) const { return rt::get(self_, name); }
+    void set(rt::Str name, py::handle value) const { rt::set(self_, name, value); }
+    // self.name(*args): the attribute called as it is found (an instance
+    // attribute holds a plain callable; a method is bound first).
+    py::object call(rt::Str name, rt::Args_ args) const { return rt::call(get(name), args); }
 
 private:
-    // A class attribute of that name (a descriptor the host may have put
-    // there) has its say first: the ordinary protocol then.
-    bool on_class(rt::Str name) const {
-        PyTypeObject* type = Py_TYPE(self_.ptr());
-        return name.hint ? !rt::hints::type_lacks(type, name.ptr, name.hint) : _PyType_Lookup(type, name.ptr) != nullptr;
-    }
     py::handle self_;
-    py::object dict_;   // null: the ordinary attribute protocol
 };
 
 }  // namespace op

@@ -71,6 +71,17 @@ py::object call_method_other(py::handle o, Str name, Args_ args, Kw kw) {
     });
 }
 
+void set_other(py::handle o, Str name, py::handle value) {
+    int r;
+    try {
+        r = PyObject_SetAttr(o.ptr(), name.ptr, value.ptr());
+    } catch (abi::__forced_unwind&) {
+        park_thread();
+    }
+    if (r < 0) throw py::error_already_set();
+    if (name.hint) hints::after_instance_set(o.ptr(), name.ptr, name.hint);
+}
+
 py::object get_other(py::handle o, Str name) {
     return py::reinterpret_steal<py::object>(checked([&] { return PyObject_GetAttr(o.ptr(), name.ptr); }));
 }

@@ -204,14 +204,31 @@ RT_HOT py::object get(py::handle o, Str name) {
         return py::reinterpret_borrow<py::object>(value);
     return detail::get_other(o, name);
 }
-inline void set(py::handle o, Str name, py::handle value) {
-    int r;
-    try {
-        r = PyObject_SetAttr(o.ptr(), name.ptr, value.ptr());
-    } catch (abi::__forced_unwind&) {
-        park_thread();
+namespace detail {
+void set_other(py::handle o, Str name, py::handle value);
+}
+RT_HOT void set(py::handle o, Str name, py::handle value) {
+    if (PyObject* old = hints::replace_instance_attribute(o.ptr(), name.ptr, value.ptr(), name.hint)) {
+        try {
+            Py_DECREF(old);   // its release may run Python code
+        } catch (abi::__forced_unwind&) {
+            park_thread();
+        }
+        return;
     }
-    if (r < 0) throw py::error_already_set();
+    if (PyObject* dict = value ? hints::own_dict_for_set(o.ptr(), name.hint) : nullptr) {
+        // The old value's release may run Python code, even code that replaces this dict.
+        py::object held = py::reinterpret_borrow<py::object>(dict);
+        int r;
+        try {
+            r = PyDict_SetItem(dict, name.ptr, value.ptr());
+        } catch (abi::__forced_unwind&) {
+            park_thread();
+        }
+        if (r < 0) throw py::error_already_set();
+        return;
+    }
+    detail::set_other(o, name, value);
 }
 
 // o[key]; a plain dict answers directly, anything else through its own __getitem__.

@@ -230,7 +230,13 @@ RT_HOT PyObject* module_dict(PyObject* module) {
 // Whether the type has no attribute of that name (so an instance's own
 // namespace answers a read), asked of the type at most once per version of it.
 RT_HOT unsigned int valid_tag(PyTypeObject* type) {
+#if PY_VERSION_HEX >= 0x030C0000
+    // From 3.12 on a change to the type or a base zeroes its tag (3.13 no
+    // longer sets the valid-tag flag at all), so a tag is valid while not zero.
+    return type->tp_version_tag;
+#else
     return PyType_HasFeature(type, Py_TPFLAGS_VALID_VERSION_TAG) ? type->tp_version_tag : 0;
+#endif
 }
 
 inline bool type_lacks(PyTypeObject* type, PyObject* name, Hint* hint) {
@@ -274,6 +280,30 @@ RT_COLD PyObject* instance_attribute_other(PyObject* o, PyObject* name, Hint* hi
 #endif
 }
 
+#if defined(RT_HINTS) && PY_VERSION_HEX >= 0x030B0000
+// The common case of the paths below: an object of the ordinary attribute
+// rules keeping its values apart from a dict, a type still known to lack the
+// name, and the hinted entry holding it (a set hint means a known layout).
+// Where the name's value sits among the instance's values, or null. A write
+// also needs that no dict of the instance's own stands beside the values (it
+// would have to be told of the change).
+template <bool Write> RT_HOT PyObject** hinted_slot(PyObject* o, PyObject* name, const Hint* hint) {
+    PyTypeObject* type = Py_TYPE(o);
+    const unsigned int tag = valid_tag(type);
+    const bool ordinary = Write ? type->tp_setattro == PyObject_GenericSetAttr
+                                : type->tp_getattro == PyObject_GenericGetAttr;
+    if (hint->index < 0 || !tag || tag != hint->absent_from || !ordinary || !(type->tp_flags & Py_TPFLAGS_MANAGED_DICT))
+        return nullptr;
+    auto* keys = reinterpret_cast<const layout::Keys*>(reinterpret_cast<PyHeapTypeObject*>(type)->ht_cached_keys);
+    PyObject* const* values = shared_values(o, type);
+    if (!values || !keys || !at_hint(keys, values, name, hint)) return nullptr;
+#if PY_VERSION_HEX >= 0x030D0000
+    if (Write && managed_dict(o)) return nullptr;
+#endif
+    return const_cast<PyObject**>(values) + hint->index;
+}
+#endif
+
 // o.name, for an object of the ordinary attribute rules whose type has
 // nothing of that name: the value in its own namespace, borrowed. Null when
 // the hint path cannot answer; the caller then reads the attribute the
@@ -281,18 +311,61 @@ RT_COLD PyObject* instance_attribute_other(PyObject* o, PyObject* name, Hint* hi
 RT_HOT PyObject* instance_attribute(PyObject* o, PyObject* name, Hint* hint) {
     if (!hint) return nullptr;
 #if defined(RT_HINTS) && PY_VERSION_HEX >= 0x030B0000
-    // The common case first: values kept apart from a dict, a type still known to
-    // lack the name, and the hinted entry holding it (a set hint means a known layout).
-    PyTypeObject* type = Py_TYPE(o);
-    const unsigned int tag = valid_tag(type);
-    if (hint->index >= 0 && tag && tag == hint->absent_from && type->tp_getattro == PyObject_GenericGetAttr &&
-        (type->tp_flags & Py_TPFLAGS_MANAGED_DICT)) {
-        auto* keys = reinterpret_cast<const layout::Keys*>(reinterpret_cast<PyHeapTypeObject*>(type)->ht_cached_keys);
-        if (PyObject* const* values = shared_values(o, type); values && keys)
-            if (PyObject* value = at_hint(keys, values, name, hint)) return value;
-    }
+    if (PyObject** slot = hinted_slot<false>(o, name, hint)) return *slot;
 #endif
     return instance_attribute_other(o, name, hint);
+}
+
+// Renews the hint of a site that sets o.name, after the ordinary set.
+RT_COLD void after_instance_set(PyObject* o, PyObject* name, Hint* hint) {
+#ifdef RT_HINTS
+    if (!layout::usable()) return;
+    PyTypeObject* type = Py_TYPE(o);
+    if (type->tp_setattro != PyObject_GenericSetAttr || !type_lacks(type, name, hint)) return;
+#if PY_VERSION_HEX >= 0x030B0000
+    if (!(type->tp_flags & Py_TPFLAGS_MANAGED_DICT)) return;
+    auto* keys = reinterpret_cast<const layout::Keys*>(reinterpret_cast<PyHeapTypeObject*>(type)->ht_cached_keys);
+    if (keys && shared_values(o, type)) remember(keys, name, hint);
+#endif
+#else
+    (void)o, (void)name, (void)hint;
+#endif
+}
+
+// Before 3.11 an instance keeps its namespace in a dict: the dict an
+// ordinary set of o.name would write into, when the type is known to lack
+// the name and keeps the ordinary attribute rules; null otherwise.
+RT_HOT PyObject* own_dict_for_set(PyObject* o, const Hint* hint) {
+#if defined(RT_HINTS) && PY_VERSION_HEX < 0x030B0000
+    PyTypeObject* type = Py_TYPE(o);
+    const unsigned int tag = valid_tag(type);
+    if (!hint || !tag || tag != hint->absent_from || type->tp_setattro != PyObject_GenericSetAttr) return nullptr;
+    PyObject** dict = _PyObject_GetDictPtr(o);
+    return dict && *dict && PyDict_CheckExact(*dict) ? *dict : nullptr;
+#else
+    (void)o, (void)hint;
+    return nullptr;
+#endif
+}
+
+// o.name = value where the hint path can do it: the type has nothing of that
+// name and the name already has a value among the instance's own values. The
+// value is replaced in place, as the interpreter's own set replaces it, and
+// the old one is returned for the caller to release. Null otherwise: the
+// caller sets the attribute the ordinary way, then calls after_instance_set.
+RT_HOT PyObject* replace_instance_attribute(PyObject* o, PyObject* name, PyObject* value, Hint* hint) {
+#if defined(RT_HINTS) && PY_VERSION_HEX >= 0x030B0000
+    if (hint && value)
+        if (PyObject** slot = hinted_slot<true>(o, name, hint)) {
+            PyObject* old = *slot;
+            Py_INCREF(value);
+            *slot = value;
+            return old;
+        }
+#else
+    (void)o, (void)name, (void)value, (void)hint;
+#endif
+    return nullptr;
 }
 
 }  // namespace hints

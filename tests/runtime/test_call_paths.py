@@ -66,3 +66,48 @@ def test_a_replaced_builtin_is_used_at_the_next_call(monkeypatch, change):
             change(monkeypatch)
         encoder.event_direction(17)
     assert seen == ["first", "first", "second", "second", "third", "third"]
+
+
+
+def add_property(monkeypatch, relay, seen):
+    monkeypatch.setattr(RelayDrive.RelayDrive, "state",
+                        property(lambda self: "property", lambda self, v: seen.append(v)), raising=False)
+
+
+def delete_attribute(monkeypatch, relay, seen):
+    del relay.state
+
+
+def give_own_dict(monkeypatch, relay, seen):
+    vars(relay)["other"] = 1      # the instance's values move into a dict of its own
+
+
+@pytest.mark.parametrize("change, expected, seen_sets", [
+    (add_property, "property", [False]),
+    (delete_attribute, False, []),
+    (give_own_dict, False, []),
+])
+def test_an_attribute_set_follows_a_change_after_earlier_calls(monkeypatch, change, expected, seen_sets):
+    relay = RelayDrive.RelayDrive(18)
+    for _ in range(3):
+        relay.turn_on()           # each call site has found its name by now
+    seen = []
+    change(monkeypatch, relay, seen)
+    relay.turn_off()
+    assert relay.is_on() == expected
+    assert seen == seen_sets
+
+def test_a_subclass_setattr_sees_every_set():
+    names = []
+
+    class Logged(RelayDrive.RelayDrive):
+        def __setattr__(self, name, value):
+            names.append(name)
+            super().__setattr__(name, value)
+
+    RelayDrive.RelayDrive(18).turn_on()
+    relay = Logged(18)
+    names.clear()
+    relay.turn_on()
+    relay.turn_off()
+    assert names == ["state", "state"] and relay.is_on() is False
