@@ -11,9 +11,10 @@ def pending(widget):
     return set(widget.tk.splitlist(widget.tk.call("after", "info")))
 
 
-def wait(widget, ms):
+def wait_for(widget, done, ms=5000):
+    """Runs the event loop until done() (a slow or emulated machine may take its time)."""
     end = time.monotonic() + ms / 1000
-    while time.monotonic() < end:
+    while not done() and time.monotonic() < end:
         widget.update()
         time.sleep(0.005)
 
@@ -117,7 +118,7 @@ def test_one_chain_of_ticks(container, loaders):
     assert [loader.itemcget(i, "start") for i in loader.find_all()] == ["0.0"]
     loader.start()                                         # placement again, no second chain
     assert pending(container) - before == {first} and loader.angle == 5
-    wait(container, 160)
+    wait_for(container, lambda: loader.after_id != first)     # the first tick, checked as it lands
     assert loader.angle == 10 and pending(container) - before == {loader.after_id} != {first}
     assert [loader.itemcget(i, "start") for i in loader.find_all()] == ["5.0"]
     loader.stop()
