@@ -36,9 +36,21 @@ case $target in
       mkdir -p "$out/sip"
       sip-module --sip-h --abi-version 12 --target-dir "$out/sip" PyQt5.sip
     fi
+    # Debian 12's pybind11, as the other builds have it, not Debian 11's 2.6:
+    # 2.6 reads an error's message as UTF-8 when it is raised, and a message
+    # holding a host's lone surrogate becomes its own RuntimeError.
+    pybind11=$out/pybind11
+    if [ ! -e "$pybind11/.made" ]; then
+      rm -rf "$pybind11" && mkdir -p "$pybind11/include" "$pybind11/lib/cmake"
+      cp -r /usr/include/pybind11 "$pybind11/include/"
+      cp -r /usr/lib/cmake/pybind11 "$pybind11/lib/cmake/"
+      touch "$pybind11/.made"
+    fi
+    configure=(-Dpybind11_DIR="$pybind11/lib/cmake/pybind11")
+    grep -qx "pybind11_DIR:[A-Z]*=$pybind11/lib/cmake/pybind11" "$out/CMakeCache.txt" 2>/dev/null || rm -f "$out/CMakeCache.txt"
     ;;
   py311)
-    suite=bookworm version=3.11 include=/usr/include/python3.11 ;;
+    suite=bookworm version=3.11 include=/usr/include/python3.11 configure=() ;;
   *) echo "usage: $0 py38|py311 [JOBS]" >&2; exit 2 ;;
 esac
 
@@ -47,6 +59,6 @@ if [ ! -e "$out/CMakeCache.txt" ]; then
   "$top/board/chroot.sh" $suite run cmake -S "$top" -B "$out" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$top/board/toolchain-aarch64.cmake" \
     -DCMAKE_PROJECT_INCLUDE="$top/board/target-python.cmake" \
-    -DTARGET_PYTHON_VERSION=$version -DTARGET_PYTHON_INCLUDE="$include" >/dev/null
+    -DTARGET_PYTHON_VERSION=$version -DTARGET_PYTHON_INCLUDE="$include" "${configure[@]}" >/dev/null
 fi
 "$top/board/chroot.sh" $suite run cmake --build "$out" -j "$jobs"

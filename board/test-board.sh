@@ -7,6 +7,8 @@
 #     pytest test with the modules built for 3.8, which warn and load there.
 # Settings: BOARD_FUZZ=0 leaves the harness out; BOARD_FUZZ_BULLSEYE=1 runs it
 # in bullseye too; BOARD_STEPS picks steps (ctest bookworm fuzz wheel bullseye);
+# BOARD_TESTS gives pytest paths (and options) for the bookworm and bullseye
+# suites in place of the whole suite without the harness, for a quicker rerun;
 # FUZZ_* are handed to the harness. Logs and times: build/board/emu-logs/.
 set -euo pipefail
 . "$(dirname "$0")/emu-common.sh"
@@ -19,6 +21,7 @@ TIMES=$LOGS/times.txt
 STEPS=${BOARD_STEPS:-ctest bookworm fuzz wheel bullseye}
 [ "${BOARD_FUZZ:-1}" = 0 ] && STEPS=${STEPS/fuzz/}
 JOBS=${JOBS:-$(nproc)}
+SUITE=${BOARD_TESTS:---ignore=fuzz}
 XVFB='xvfb-run -a -s "-screen 0 1600x900x24"'
 # Under emulation: few random examples, long time limits.
 FUZZ_ENV=(-e FUZZ_EXAMPLES="${FUZZ_EXAMPLES:-5}" -e FUZZ_TIME_SCALE="${FUZZ_TIME_SCALE:-6}"
@@ -104,13 +107,13 @@ if want ctest || want bookworm || want fuzz; then
     [ "$(modules_of "$B311")" -ge 56 ] || emu_die "the 3.11 aarch64 modules are missing from $B311 (make board)"
 fi
 want ctest && step ctest-bookworm run_ctest
-want bookworm && step pytest-bookworm pytest_in bookworm "$B311" --ignore=fuzz
+want bookworm && step pytest-bookworm pytest_in bookworm "$B311" "$SUITE"
 want fuzz && step fuzz-bookworm pytest_in bookworm "$B311" fuzz
 want wheel && step wheel-bookworm run_wheel
 if want bullseye; then
     [ "$(modules_of "$B38")" -ge 56 ] || emu_die "the 3.8 aarch64 modules are missing from $B38 (make board)"
     view=$(py38_view)
-    step pytest-bullseye pytest_in bullseye "$view" --ignore=fuzz
+    step pytest-bullseye pytest_in bullseye "$view" "$SUITE"
     [ "${BOARD_FUZZ_BULLSEYE:-0}" = 1 ] && step fuzz-bullseye pytest_in bullseye "$view" fuzz
 fi
 
