@@ -24,7 +24,10 @@ void setup_output(py::handle pin, bool initial_low) {
     }
 }
 
-void drive(py::handle pin, py::handle level) { rt::call_method(gpio(), RT_S("output"), {pin, level}); }
+void drive(py::handle pin, py::handle level) {
+    // The library's function read as an attribute (a module's through its hint), then called.
+    rt::call(rt::get(gpio(), RT_S("output")), {pin, level});
+}
 
 namespace {
 
@@ -91,9 +94,8 @@ void add_switch_operations(rt::ClassBuilder& cls, const SwitchNames& names) {
                    [c, head, tail](py::object self, py::object state) {
                        or_line([&] { return rt::cat({*head, state, *tail}); }, [&] {
                            py::object pin = rt::get(self, pin_attr(c));
-                           py::object GPIO = gpio();
-                           py::object level = level_for(GPIO, state);
-                           rt::call_method(GPIO, RT_S("output"), {pin, level});
+                           py::object level = level_for(gpio(), state);
+                           drive(pin, level);
                            rt::set(self, state_attr(c), state);
                        });
                    });

@@ -8,6 +8,7 @@
 // thread ended at interpreter exit stops where it stands.
 #include "runtime/deliverable.hpp"
 #include "devices/device.hpp"
+#include "devices/digital_input.hpp"
 #include "devices/gpio.hpp"
 #include "devices/python_ops.hpp"
 
@@ -69,13 +70,9 @@ void add_event_listener_button(py::object self, py::object edge, py::object boun
 void event_direction(py::object self, py::object event) {
     devices::or_line([] { return RT_S("Error while reading direction Ky040Sensor"); }, [&] {
         op::Fields f(self);
-        {
-            py::object GPIO = gpio();
-            f.set(RT_S("PIN_CLK_CURRENT"), rt::call_method(GPIO, RT_S("input"), {f.get(RT_S("clk_pin"))}));
-        }
+        f.set(RT_S("PIN_CLK_CURRENT"), devices::read_level(self, RT_S("clk_pin")));
         if (op::ne(f.get(RT_S("PIN_CLK_CURRENT")), f.get(RT_S("PIN_CLK_LAST")))) {
-            py::object GPIO = gpio();
-            py::object dt = rt::call_method(GPIO, RT_S("input"), {f.get(RT_S("dt_pin"))});
+            py::object dt = devices::read_level(self, RT_S("dt_pin"));
             if (op::ne(dt, f.get(RT_S("PIN_CLK_CURRENT")))) {
                 f.set(RT_S("counter"), op::add(f.get(RT_S("counter")), DEV_INT(1)));
                 f.set(RT_S("direction"), Py_True);
@@ -111,10 +108,7 @@ py::object read_counter(py::object self) {
 }
 
 py::object read_pin(py::handle self, rt::Str pin_attr) {
-    return devices::or_minus_one([&] {
-        py::object GPIO = gpio();
-        return rt::call_method(GPIO, RT_S("input"), {rt::get(self, pin_attr)});
-    });
+    return devices::or_minus_one([&] { return devices::read_level(self, pin_attr); });
 }
 
 void body(rt::Module& m) {
