@@ -3,8 +3,10 @@
 
 Every module listed in the build's deliverables.txt must be there, an ELF for
 the target machine with the interpreter's suffix, export PyInit_<Name> only,
-need no newer glibc / C++ runtime than the oldest board system has, and use
-only interpreter symbols that the target interpreter's library defines.
+need no newer glibc / C++ runtime than the oldest board system has, use
+only interpreter symbols that the target interpreter's library defines, and
+need no other symbol that no library defines (one of the runtime's, left
+undefined by a build of a tree that changed under it, fails at import).
 """
 import argparse
 import pathlib
@@ -20,15 +22,19 @@ def readelf(*args):
 
 
 def dynamic_symbols(path):
-    """(defined, undefined) names of the dynamic symbol table, versions cut off."""
-    defined, undefined = set(), set()
+    """(defined, undefined, unowned) names of the dynamic symbol table, versions
+    cut off; unowned: undefined, not weak, not versioned and not the interpreter's,
+    so no library the module needs defines them."""
+    defined, undefined, unowned = set(), set(), set()
     for line in readelf("--dyn-syms", str(path)).splitlines():
         f = line.split()
         if len(f) < 8 or not f[0].rstrip(":").isdigit() or f[4] == "LOCAL":
             continue
         name = f[7].split("@")[0]
         (undefined if f[6] == "UND" else defined).add(name)
-    return defined, undefined
+        if f[6] == "UND" and f[4] != "WEAK" and "@" not in f[7] and not re.match(r"_?Py", name):
+            unowned.add(name)
+    return defined, undefined, unowned
 
 
 def version_needs(path):
@@ -72,9 +78,11 @@ def main():
         if "ELF64" not in header or MACHINES[a.arch] not in header:
             faults.append(f"{path.name}: not a 64-bit {a.arch} ELF")
             continue
-        defined, undefined = dynamic_symbols(path)
+        defined, undefined, unowned = dynamic_symbols(path)
         if defined != {f"PyInit_{name}"}:
             faults.append(f"{path.name}: exports {sorted(defined)}, not PyInit_{name} alone")
+        if unowned:
+            faults.append(f"{path.name}: no library defines {', '.join(sorted(unowned))}")
         for prefix, versions in version_needs(path).items():
             if prefix in limits and max(versions) > limits[prefix]:
                 need = ".".join(map(str, max(versions)))
