@@ -9,11 +9,14 @@
 # in bullseye too; BOARD_STEPS picks steps (ctest bookworm fuzz wheel bullseye);
 # BOARD_TESTS gives pytest paths (and options) for the bookworm and bullseye
 # suites in place of the whole suite without the harness, for a quicker rerun;
+# BOARD_FUZZ_ARGS (e.g. "-k 'GaugeControl or StepDrive'") runs a part of the
+# harness, logged as fuzz-bookworm-part; BOARD_PY311_BUILD and BOARD_PY38_BUILD
+# take other build folders;
 # FUZZ_* are handed to the harness. Logs and times: build/board/emu-logs/.
 set -euo pipefail
 . "$(dirname "$0")/emu-common.sh"
 
-B311=$EMU_BOARD/py311-aarch64
+B311=${BOARD_PY311_BUILD:-$EMU_BOARD/py311-aarch64}
 B38=${BOARD_PY38_BUILD:-$EMU_BOARD/py38-aarch64}
 WHEELS=$EMU_BOARD/wheels
 LOGS=$EMU_BOARD/emu-logs
@@ -108,7 +111,7 @@ if want ctest || want bookworm || want fuzz; then
 fi
 want ctest && step ctest-bookworm run_ctest
 want bookworm && step pytest-bookworm pytest_in bookworm "$B311" "$SUITE"
-want fuzz && step fuzz-bookworm pytest_in bookworm "$B311" fuzz
+want fuzz && step "fuzz-bookworm${BOARD_FUZZ_ARGS:+-part}" pytest_in bookworm "$B311" fuzz "${BOARD_FUZZ_ARGS:-}"
 want wheel && step wheel-bookworm run_wheel
 if want bullseye; then
     [ "$(modules_of "$B38")" -ge 56 ] || emu_die "the 3.8 aarch64 modules are missing from $B38 (make board)"
