@@ -499,6 +499,7 @@ def child_main(argv=None):
     parser.add_argument("--log")
     parser.add_argument("--out")
     parser.add_argument("--record")
+    parser.add_argument("--records", help="a file of logged calls, replayed in order in this one process")
     parser.add_argument("--peer", action="store_true")
     parser.add_argument("--leave-out")
     args = parser.parse_args(argv)
@@ -526,11 +527,13 @@ def child_main(argv=None):
     if args.mode == "replay":
         child = Child(row, env)
         child.load()
-        try:
-            with contextlib.redirect_stdout(io.StringIO()):
-                child.run_record(decode(args.record), judge=False)
-        except Exception:
-            pass
+        records = open(args.records).read().split() if args.records else [args.record]
+        for record in records:
+            try:
+                with contextlib.redirect_stdout(io.StringIO()):
+                    child.run_record(decode(record), judge=False)
+            except Exception:
+                pass
         return 0
 
     with open(args.log, "a", buffering=1) as log, open(args.out, "a", buffering=1) as out:

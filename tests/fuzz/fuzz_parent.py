@@ -101,13 +101,16 @@ def tail(text, lines=25):
     return "\n".join(text.strip().splitlines()[-lines:])
 
 
-def replay(row_name, record, peer=False):
-    """How one logged call kills (or hangs) a fresh process; None when it does not."""
-    cmd = [sys.executable, CHILD, "replay", "--row", row_name, "--record", encode(record)] + (["--peer"] if peer else [])
-    try:
-        proc = subprocess.run(cmd, **TEXT, env=child_env(), timeout=REPLAY_TIMEOUT)
-    except subprocess.TimeoutExpired:
-        return signature(None, "")
+def replay(row_name, record, peer=False, before=()):
+    """How one logged call, made after the calls `before`, kills (or hangs) a fresh process; None when it does not."""
+    with tempfile.NamedTemporaryFile("w", prefix="fuzz-replay-", suffix=".txt") as records:
+        records.write("\n".join(encode(r) for r in [*before, record]) + "\n")
+        records.flush()
+        cmd = [sys.executable, CHILD, "replay", "--row", row_name, "--records", records.name] + (["--peer"] if peer else [])
+        try:
+            proc = subprocess.run(cmd, **TEXT, env=child_env(), timeout=REPLAY_TIMEOUT * (1 + len(before) // 100))
+        except subprocess.TimeoutExpired:
+            return signature(None, "")
     return signature(proc.returncode, proc.stderr) if proc.returncode != 0 else None
 
 
@@ -116,12 +119,13 @@ def replay_dies(row_name, record):
     return replay(row_name, record) is not None
 
 
-def peer_dies_alike(row_name, record):
-    """The death both the deliverable and its plain-Python peer die of, making this call alone; else None."""
+def peer_dies_alike(row_name, record, before=()):
+    """The death both the deliverable and its plain-Python peer die of, making this call (after
+    the calls `before`) in a fresh process; else None."""
     if not has_peer(all_rows()[row_name].module):
         return None
-    ours = replay(row_name, record)
-    return ours if ours is not None and replay(row_name, record, peer=True) == ours else None
+    ours = replay(row_name, record, before=before)
+    return ours if ours is not None and replay(row_name, record, peer=True, before=before) == ours else None
 
 
 def candidates(record):
@@ -212,17 +216,22 @@ def run_group(row_name, ops=None):
             if not calls:
                 detail = f"{row_name}: {death} before any call of {op}\n{tail(stderr)}"
             else:
-                encoded = calls[-1].split("\t", 1)[0]
-                record = decode(encoded)
+                logged = [decode(line.split("\t", 1)[0]) for line in calls]
+                record = logged[-1]
                 shrunk = shrink(row_name, record)
                 shown = describe_call(row, record)
-                alike = peer_dies_alike(row_name, shrunk) if shrunk is not None else None
+                if shrunk is not None:
+                    alike, culprit, after = peer_dies_alike(row_name, shrunk), shrunk, ""
+                else:
+                    # It needs the calls before it (Tk's state, say): made after them, by both.
+                    alike, culprit = peer_dies_alike(row_name, record, before=logged[:-1]), record
+                    after = f" after the {len(logged) - 1} calls before it"
                 if alike and left_out.get(op, 0) < MAX_LEFT_OUT:
                     # The interpreter's or the toolkit's: the operation runs again without that call.
                     left_out[op] = left_out.get(op, 0) + 1
                     with open(leave_out, "a") as f:
-                        f.write(encode(shrunk) + "\n")
-                    Stats.not_our_fault(f"{describe_call(row, shrunk)}: {alike}, the plain-Python peer too "
+                        f.write(encode(culprit) + "\n")
+                    Stats.not_our_fault(f"{describe_call(row, culprit)}{after}: {alike}, the plain-Python peer too "
                                         f"(left out)")
                     Stats.add(calls=len(calls))
                     remaining.insert(0, op)
