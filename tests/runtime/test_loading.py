@@ -124,10 +124,9 @@ def test_import_binds_the_names_of_the_module_body(python):
 
 
 def test_other_interpreter_version_warns_and_loads_on(python):
-    from support import ROOT
     out = ok(python(f"""
         import sys, warnings
-        sys.path.insert(0, "{ROOT / 'build' / 'test_modules' / 'other_python'}")
+        sys.path.insert(0, "{MODULES.parent / 'test_modules' / 'other_python'}")
         with warnings.catch_warnings(record=True) as caught:
             warnings.simplefilter("always")
             import ZoneControl

@@ -57,8 +57,8 @@ def test_class_namespace_is_in_declared_order():
 
 def test_qt_calls_a_compiled_override(qapp):
     import sys
-    from support import ROOT
-    sys.path.insert(0, str(ROOT / "build" / "test_modules"))
+    from support import MODULES
+    sys.path.insert(0, str(MODULES.parent / "test_modules"))
     import RtProbe
     probe = RtProbe.Probe()
     probe.resize(123, 45)
