@@ -122,3 +122,20 @@ def deleting_write(widget, window, path, deleted):
     except RuntimeError as e:
         return str(e), expected
     return None, expected
+
+
+def board_at_power_on():
+    """For a device test's fixture: a board at power-on, in the Broadcom
+    numbering the devices selected when they loaded, with an empty call log;
+    reset again afterwards."""
+    import simboard
+    import RPi.GPIO as GPIO
+    simboard.reset()
+    if simboard.mode() != GPIO.BCM:
+        # Another test handed the board back in another mode; the devices'
+        # load-time setmode ran only once per process.
+        simboard.reset(keep_mode=False)
+        GPIO.setmode(GPIO.BCM)
+    simboard.clear_calls()
+    yield
+    simboard.reset()

@@ -6,6 +6,8 @@ import builtins
 
 import pytest
 
+from support import board_at_power_on
+
 import simboard
 import RPi.GPIO as GPIO
 
@@ -16,13 +18,7 @@ import RotaryEncoderProbe
 
 @pytest.fixture(autouse=True)
 def board():
-    simboard.reset()
-    if simboard.mode() != GPIO.BCM:
-        simboard.reset(keep_mode=False)
-        GPIO.setmode(GPIO.BCM)
-    simboard.clear_calls()
-    yield
-    simboard.reset()
+    yield from board_at_power_on()
 
 
 def callback(channel):
