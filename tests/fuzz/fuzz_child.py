@@ -1,7 +1,7 @@
 """The child process of the fuzz harness: one deliverable's group of operations.
 
     fuzz_child.py run --row NAME --ops a,b --seed N --examples N --log FILE --out FILE
-    fuzz_child.py replay --row NAME --record B64
+    fuzz_child.py replay --row NAME --record B64 | --records FILE
     fuzz_child.py exit --row NAME --seed N
     (replay and exit take --peer: the deliverable's plain-Python peer in its place)
 
@@ -10,10 +10,11 @@ hostile values (each argument in turn, crossed with the argument pools), then
 hypothesis's random examples (one argument or all arguments hostile, after an
 optional hostile call of another operation). Before each call it writes the
 call to the log, so a crash or hang names it; after each operation it appends
-that operation's result to the out file. `replay` makes one logged call in a
-fresh process (exit status 0 unless it crashed). `exit` starts a component's
-callbacks and lets the interpreter exit under them. `run` leaves out the calls
-of its --leave-out file (logged calls the plain-Python peer dies on alike).
+that operation's result to the out file. `replay` makes logged calls in a
+fresh process, as `run` made them (exit status 0 unless it crashed). `exit`
+starts a component's callbacks and lets the interpreter exit under them. `run`
+leaves out the calls of its --leave-out file (logged calls the plain-Python peer
+dies on alike, and the row's kinds of call named there once one of them did).
 """
 
 import argparse
@@ -149,7 +150,9 @@ def safe_str(value):
 class Child:
     def __init__(self, row, env, log=None, findings_out=None, leave_out=()):
         self.findings_out = findings_out
-        self.leave_out = list(leave_out)
+        # Left-out calls, and kinds of call ({"kind": description}) left out whole.
+        self.leave_out = [p for p in leave_out if "kind" not in p]
+        self.kinds = [row.toolkit_kinds[p["kind"]] for p in leave_out if "kind" in p]
         self.row = row
         self.env = env
         self.log = log
@@ -314,7 +317,7 @@ class Child:
 
     def toolkit_fault(self, record):
         """Whether a call holds values that crash the toolkit itself when plain Python passes them."""
-        if left_out(record, self.leave_out):
+        if left_out(record, self.leave_out) or any(holds(record) for holds in self.kinds):
             return True
         if not self.row.toolkit_faults:
             return False
@@ -529,11 +532,15 @@ def child_main(argv=None):
         child.load()
         records = open(args.records).read().split() if args.records else [args.record]
         for record in records:
+            # As `run` makes it: the row's restore and check too (they run the Tk loop, where
+            # an X error of the calls' drawing arrives), and the same settling every 200 calls.
             try:
                 with contextlib.redirect_stdout(io.StringIO()):
-                    child.run_record(decode(record), judge=False)
+                    child.run_record(decode(record))
             except Exception:
                 pass
+            if Calls.count % 200 == 0:
+                env.settle()
         return 0
 
     with open(args.log, "a", buffering=1) as log, open(args.out, "a", buffering=1) as out:

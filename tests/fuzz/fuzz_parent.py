@@ -7,8 +7,9 @@ fresh processes, and a new child goes on with the remaining operations.
 
 A death the deliverable's plain-Python peer (peers/) dies alike in the same
 conditions is the interpreter's or the toolkit's: such a call is left out, as a
-row's `toolkit_faults` leaves values out, and the operation runs again without
-it; such an exit run is not counted. Both are listed in the summary.
+row's `toolkit_faults` leaves values out, with every call of the row's
+`toolkit_kinds` it falls in, and the operation runs again without them; such an
+exit run is not counted. Both are listed in the summary.
 """
 
 import os
@@ -101,17 +102,34 @@ def tail(text, lines=25):
     return "\n".join(text.strip().splitlines()[-lines:])
 
 
+class Death(str):
+    """A replay's death: its signature (compared with the peer's), with the child's last lines as `text`."""
+
+    def __new__(cls, returncode, stderr):
+        death = super().__new__(cls, signature(returncode, stderr))
+        death.text = tail(stderr, 8)
+        return death
+
+    def described(self):
+        return f"{self}\n{indent(self.text)}" if self.text else str(self)
+
+
+def indent(text, by="      "):
+    return "\n".join(by + line for line in text.splitlines())
+
+
 def replay(row_name, record, peer=False, before=()):
-    """How one logged call, made after the calls `before`, kills (or hangs) a fresh process; None when it does not."""
+    """How one logged call, made after the calls `before`, kills (or hangs) a fresh process (a Death);
+    None when it does not."""
     with tempfile.NamedTemporaryFile("w", prefix="fuzz-replay-", suffix=".txt") as records:
         records.write("\n".join(encode(r) for r in [*before, record]) + "\n")
         records.flush()
         cmd = [sys.executable, CHILD, "replay", "--row", row_name, "--records", records.name] + (["--peer"] if peer else [])
         try:
             proc = subprocess.run(cmd, **TEXT, env=child_env(), timeout=REPLAY_TIMEOUT * (1 + len(before) // 100))
-        except subprocess.TimeoutExpired:
-            return signature(None, "")
-    return signature(proc.returncode, proc.stderr) if proc.returncode != 0 else None
+        except subprocess.TimeoutExpired as e:
+            return Death(None, e.stderr.decode("utf-8", "replace") if isinstance(e.stderr, bytes) else e.stderr or "")
+    return Death(proc.returncode, proc.stderr) if proc.returncode != 0 else None
 
 
 def replay_dies(row_name, record):
@@ -119,13 +137,25 @@ def replay_dies(row_name, record):
     return replay(row_name, record) is not None
 
 
-def peer_dies_alike(row_name, record, before=()):
-    """The death both the deliverable and its plain-Python peer die of, making this call (after
-    the calls `before`) in a fresh process; else None."""
+def compare_with_peer(row_name, record, before=()):
+    """Replays the call (after the calls `before`) for the deliverable and for its plain-Python peer,
+    each in a fresh process: (the death both die of, or None; how each replay ended, for the report)."""
     if not has_peer(all_rows()[row_name].module):
-        return None
+        return None, "no plain-Python peer to compare with"
     ours = replay(row_name, record, before=before)
-    return ours if ours is not None and replay(row_name, record, peer=True, before=before) == ours else None
+    peer = replay(row_name, record, peer=True, before=before)
+    if ours is not None and ours == peer:
+        return ours, f"ours and the plain-Python peer's replays died alike: {ours}"
+    if ours is None and peer is None:
+        verdict = "neither our replay nor the plain-Python peer's died"
+    elif ours is None:
+        verdict = f"our replay did not die; the plain-Python peer's did:\n    {peer.described()}"
+    elif peer is None:
+        verdict = f"the plain-Python peer's replay did not die; ours did:\n    {ours.described()}"
+    else:
+        verdict = (f"both replays died, differently:\n    ours: {ours.described()}\n"
+                   f"    the plain-Python peer's: {peer.described()}")
+    return None, verdict
 
 
 def candidates(record):
@@ -221,18 +251,23 @@ def run_group(row_name, ops=None):
                 shrunk = shrink(row_name, record)
                 shown = describe_call(row, record)
                 if shrunk is not None:
-                    alike, culprit, after = peer_dies_alike(row_name, shrunk), shrunk, ""
+                    (alike, verdict), culprit, after = compare_with_peer(row_name, shrunk), shrunk, ""
                 else:
                     # It needs the calls before it (Tk's state, say): made after them, by both.
-                    alike, culprit = peer_dies_alike(row_name, record, before=logged[:-1]), record
-                    after = f" after the {len(logged) - 1} calls before it"
+                    alike, verdict = compare_with_peer(row_name, record, before=logged[:-1])
+                    culprit, after = record, f" after the {len(logged) - 1} calls before it"
                 if alike and left_out.get(op, 0) < MAX_LEFT_OUT:
-                    # The interpreter's or the toolkit's: the operation runs again without that call.
+                    # The interpreter's or the toolkit's: the operation runs again without that call
+                    # (as made and as shrunk), and without every call of the kind the row names it in.
                     left_out[op] = left_out.get(op, 0) + 1
+                    kinds = [k for k, holds in row.toolkit_kinds.items() if holds(record) or holds(culprit)]
                     with open(leave_out, "a") as f:
-                        f.write(encode(culprit) + "\n")
+                        for entry in [record] + ([culprit] if culprit is not record else []) + \
+                                [{"kind": k} for k in kinds]:
+                            f.write(encode(entry) + "\n")
+                    whole = "".join(f", and every call of its kind: {k}" for k in kinds)
                     Stats.not_our_fault(f"{describe_call(row, culprit)}{after}: {alike}, the plain-Python peer too "
-                                        f"(left out)")
+                                        f"(left out{whole})")
                     Stats.add(calls=len(calls))
                     remaining.insert(0, op)
                     continue
@@ -241,6 +276,7 @@ def run_group(row_name, ops=None):
                               f"did not die: it needs the calls before it)")
                 else:
                     detail = f"{row_name}.{op}: {death} at {shown}\n  shrunk: {describe_call(row, shrunk)}"
+                detail += f"\n  replayed{after}: {verdict}"
                 detail += f"\n  seed {SEED}; child's last output:\n{tail(stderr)}"
             detail = "\n".join(findings.get(op, []) + [detail])
             Stats.add(calls=len(calls))

@@ -55,6 +55,10 @@ class Row:
     setup(env): runs once in the child, before anything else.
     toolkit_faults(recipe): True for an argument value that crashes the toolkit
     itself when plain Python passes it (calls holding one are not made).
+    toolkit_kinds: {description: holds(record)}, kinds of call that die in the
+    toolkit (a size X cannot draw): once a call of a kind dies as the plain-Python
+    peer dies too, every call of that kind is left out for the rest of the row.
+    The test process reads them: plain Python, no toolkit.
     """
     module: str
     ctor_args: Callable
@@ -71,6 +75,7 @@ class Row:
     exit_run: Optional[Callable] = None
     setup: Optional[Callable] = None
     toolkit_faults: Optional[Callable] = None
+    toolkit_kinds: Dict[str, Callable] = field(default_factory=dict)
     ctor_xfail: Optional[str] = None
     exit_xfail: Optional[str] = None
 
