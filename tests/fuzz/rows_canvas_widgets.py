@@ -108,6 +108,15 @@ def mapped(env, widget):
         pump(env, 1)
 
 
+def drawn(env, widget):
+    """The widget on screen and drawn: update() handles the X server's events (a newly mapped
+    window's expose, which schedules the drawing), the idle work (the drawing) and waits for
+    the server to take every request, so an X error ends the process during this call, not
+    a later one. Only for rows with no timers (update() would run a timer chain for ever)."""
+    mapped(env, widget)
+    env.tk_root.update()
+
+
 def judge_callbacks():
     """Every error a Tk callback raised is one the interpreter or the toolkit would raise."""
     errors, CALLBACK_ERRORS[:] = CALLBACK_ERRORS[:], []
@@ -208,8 +217,9 @@ def slider_snapshot(slider):
 
 
 def slider_restore(env, slider, snap):
-    # A press and a drag run with the hostile state first, as the Tk loop delivers them.
-    mapped(env, slider)
+    # The hostile state is drawn, as the Tk loop would draw it, and X's answers (an error
+    # ends the process) come back before the call ends; a press and a drag run with it too.
+    drawn(env, slider)
     try:
         slider.event_generate("<Button-1>", x=50, y=15)
         slider.event_generate("<B1-Motion>", x=120, y=15)
@@ -237,6 +247,50 @@ def slider_check(env, slider):
 
 def pointer_event(env, slider):
     return [("event", types.SimpleNamespace(x=60, y=15))]
+
+
+# An X window's or pixmap's side is 15 bits (the X server refuses a wider pixmap); a canvas
+# asks for a pixmap a little wider than itself.
+X_SIDE = 2 ** 15 - 64
+
+
+def tk_pixels(recipe):
+    """The pixels Tk reads a plain number, or a text of one, as (huge ones as infinities); else None."""
+    import math
+
+    import fuzz_values as fv
+    if recipe[0] not in ("bool", "int", "bigint", "float", "text", "big", "pool"):
+        return None
+    value = fv.build(recipe)
+    if isinstance(value, bool) or not isinstance(value, (int, float, str)):
+        return None
+    try:
+        return float(value)
+    except OverflowError:
+        return math.inf if value > 0 else -math.inf
+    except ValueError:
+        return None
+
+
+def slider_oversize(record):
+    """A width or height given to the slider that Tk holds as more pixels than X can draw: the
+    canvas asks X for a pixmap that wide and X's error ends the process, in plain Tk too (on
+    arm64 Tk saturates a huge number to INT_MAX; x86-64 wraps it to INT_MIN, no width at all).
+    A write of the attribute counts when set_property (which may apply the geometry) follows it."""
+    steps = ([record["prelude"]] if record.get("prelude") else []) + [record]
+    for i, step in enumerate(steps):
+        args = dict(step["args"])
+        if step["op"] == "set_property":
+            name, value = args.get("property_name"), args.get("value")
+        elif step["op"] == "__setattr__" and i + 1 < len(steps) and steps[i + 1]["op"] == "set_property":
+            name, value = args.get("name"), args.get("value")
+        else:
+            continue
+        if name is None or value is None or name[0] not in ("text", "pool"):
+            continue
+        if name[1] in ("width", "height") and (tk_pixels(value) or 0) >= X_SIDE:
+            return True
+    return False
 
 
 SLIDER_OPS = [
@@ -510,6 +564,7 @@ ROWS = [
     Row(module="SliderControl", ctor_args=slider_args, ops=SLIDER_OPS,
         check=slider_check, snapshot=slider_snapshot, restore=slider_restore, dispose=dispose,
         setup=record_callback_errors, toolkit_faults=tk_crashes,
+        toolkit_kinds={"a width or height Tk holds as more pixels than X can draw": slider_oversize},
         by_design=attribute_by_design("SliderControl", "SliderControl")),
     Row(module="SpinnerControl", ctor_args=spinner_args,
         ops=[
