@@ -84,10 +84,10 @@ build38: build
 # and the deliverables the tests name.
 UCHAR_MODULES = $(shell cd tests && for m in $$(cat ../$(BUILD)/deliverables.txt); do \
 	grep -rqw --include=*.py $$m $(patsubst tests/%,%,$(wildcard $(addprefix tests/,$(UCHAR_TESTS)))) && echo $$m; done)
+# Configured at every build: naming a target runs no regeneration first.
 build-uchar: build
-	@[ -f $(BUILD)/uchar/CMakeCache.txt ] || cmake -S . -B $(BUILD)/uchar -DPython_EXECUTABLE=$(PYTHON) \
-	  -DCMAKE_CXX_FLAGS=-funsigned-char >/dev/null
-	cmake --build $(BUILD)/uchar -j $(JOBS) --target core_tests RtProbe ZoneControl_other_python $(UCHAR_MODULES)
+	@cmake -S . -B $(BUILD)/uchar -DPython_EXECUTABLE=$(PYTHON) -DCMAKE_CXX_FLAGS=-funsigned-char >/dev/null
+	cmake --build $(BUILD)/uchar -j $(JOBS) --target core_tests RtProbe RtPlain ZoneControl_other_python $(UCHAR_MODULES)
 
 test: build build38 build-uchar
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -7,23 +7,12 @@
 
 namespace devices {
 
-namespace {
-
-RT_HOT py::object level_of(py::handle self, rt::Str attr) {
-    py::object input = rt::get(gpio(), RT_S("input"));
-    return rt::call(input, {rt::get(self, attr)});
-}
-
-}  // namespace
-
 void setup_input(py::handle self, py::handle pin, py::handle pull, const char* attr) {
     py::object GPIO = gpio();
     py::object setup = rt::get(GPIO, RT_S("setup"));
     rt::call(setup, {pin, rt::get(GPIO, RT_S("IN")), pull}, RT_KW("pull_up_down"));
     rt::set(self, rt::name(attr), pin);
 }
-
-py::object read_level(py::handle self, rt::Str attr) { return level_of(self, attr); }
 
 py::object read_level(py::handle self) { return read_level(self, RT_S("pin_number")); }
 
@@ -43,7 +32,7 @@ void add_event_listener(rt::ClassBuilder& cls, const char* tag, const char* attr
 void add_level_read(rt::ClassBuilder& cls, const char* method, const char* attr) {
     rt::Str pin_attr = rt::name(attr);
     cls.method(method, {"self"}, [pin_attr](py::object self) {
-        return or_minus_one([&] { return level_of(self, pin_attr); });
+        return or_minus_one([&] { return read_level(self, pin_attr); });
     });
 }
 

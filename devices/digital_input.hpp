@@ -8,6 +8,7 @@
 #include "runtime/classes.hpp"
 #include "runtime/fast.hpp"
 #include "runtime/module.hpp"
+#include "devices/gpio.hpp"
 
 namespace py = pybind11;
 
@@ -18,7 +19,10 @@ namespace devices {
 void setup_input(py::handle self, py::handle pin, py::handle pull, const char* attr = "pin_number");
 
 // GPIO.input(self.<attr>); raises what the library or the attribute look-up raises.
-py::object read_level(py::handle self, rt::Str attr);
+RT_HOT py::object read_level(py::handle self, rt::Str attr) {
+    py::object input = rt::get(gpio(), RT_S("input"));
+    return rt::call(input, {rt::get(self, attr)});
+}
 py::object read_level(py::handle self);   // the attribute "pin_number"
 
 // Adds `method(edge, bounce_time, callback)`: GPIO.add_event_detect(self.<attr>,

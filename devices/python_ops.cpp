@@ -3,17 +3,6 @@
 namespace devices {
 namespace op {
 
-bool truth(py::handle o) {
-    int r;
-    try {
-        r = PyObject_IsTrue(o.ptr());
-    } catch (abi::__forced_unwind&) {
-        rt::park_thread();
-    }
-    if (r < 0) throw py::error_already_set();
-    return r == 1;
-}
-
 bool compare(py::handle a, py::handle b, int op) {
     // Two exact ints within a C long (the pin levels) compare in C, as int's own comparison answers.
     if (PyLong_CheckExact(a.ptr()) && PyLong_CheckExact(b.ptr())) {
@@ -35,7 +24,7 @@ bool compare(py::handle a, py::handle b, int op) {
     // The common answers need no call.
     if (result.ptr() == Py_True) return true;
     if (result.ptr() == Py_False) return false;
-    return truth(result);
+    return rt::truthy(result);
 }
 
 py::object at(py::handle o, long index) {

@@ -8,6 +8,7 @@
 
 #include "runtime/fast.hpp"
 #include "runtime/numbers.hpp"
+#include "runtime/pyops.hpp"
 
 namespace py = pybind11;
 
@@ -24,9 +25,6 @@ using rt::sub;
 inline py::object to_float(py::handle o) { return steal(rt::checked([&] { return PyNumber_Float(o.ptr()); })); }
 // int(o)
 inline py::object to_int(py::handle o) { return steal(rt::checked([&] { return PyNumber_Long(o.ptr()); })); }
-
-// bool(o)
-bool truth(py::handle o);
 
 // `a <op> b` used as a condition, as an if statement tests it: the comparison
 // is made (no identity shortcut), then its result's truth.

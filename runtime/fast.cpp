@@ -1,4 +1,5 @@
 #include "runtime/fast.hpp"
+#include "runtime/output.hpp"
 
 #include <unistd.h>
 
@@ -72,13 +73,7 @@ py::object call_method_other(py::handle o, Str name, Args_ args, Kw kw) {
 }
 
 void set_other(py::handle o, Str name, py::handle value) {
-    int r;
-    try {
-        r = PyObject_SetAttr(o.ptr(), name.ptr, value.ptr());
-    } catch (abi::__forced_unwind&) {
-        park_thread();
-    }
-    if (r < 0) throw py::error_already_set();
+    checked_status([&] { return PyObject_SetAttr(o.ptr(), name.ptr, value.ptr()); });
     if (name.hint) hints::after_instance_set(o.ptr(), name.ptr, name.hint);
 }
 
@@ -111,13 +106,7 @@ py::object item(py::handle o, py::handle key) { return item(o, key, nullptr); }
 py::object item(py::handle o, Str key) { return item(o, py::handle(key.ptr), key.hint); }
 
 void set_item(py::handle o, py::handle key, py::handle value) {
-    int r;
-    try {
-        r = PyObject_SetItem(o.ptr(), key.ptr(), value.ptr());
-    } catch (abi::__forced_unwind&) {
-        park_thread();
-    }
-    if (r < 0) throw py::error_already_set();
+    checked_status([&] { return PyObject_SetItem(o.ptr(), key.ptr(), value.ptr()); });
 }
 
 namespace {
@@ -206,6 +195,57 @@ py::str cat(Args_ pieces) {
     return parts.joined();
 }
 
+namespace {
+
+// The interpreter's own print, known by its C function, never by the object:
+// the host may have put another callable in the builtins under that name.
+PyCFunction own_print() {
+    static const PyCFunction found = [] {
+        PyCFunction f = nullptr;
+        PyObject* builtins = PyImport_GetModule(RT_S("builtins").ptr);
+        if (PyModuleDef* def = builtins ? PyModule_GetDef(builtins) : nullptr)
+            for (PyMethodDef* m = def->m_methods; m && m->ml_name; ++m)
+                if (std::strcmp(m->ml_name, "print") == 0) f = m->ml_meth;
+        Py_XDECREF(builtins);
+        PyErr_Clear();
+        return f;
+    }();
+    return found;
+}
+
+bool is_own_print(PyObject* f) {
+    return PyCFunction_Check(f) && own_print() && PyCFunction_GET_FUNCTION(f) == own_print();
+}
+
+}  // namespace
+
+void print(Args_ items) {
+    py::object f = builtin(RT_S("print"));
+    bool plain = is_own_print(f.ptr()) && items.size() <= detail::kStack;
+    for (const Arg& a : items) plain = plain && PyUnicode_CheckExact(a.ptr());
+    if (!plain) {
+        call(f, items);
+        return;
+    }
+    // What print does with its defaults: sys.stdout, or nothing when it is None.
+    PyObject* out = PySys_GetObject("stdout");
+    if (!out) {
+        if (PyErr_Occurred()) throw py::error_already_set();
+        PyErr_SetString(PyExc_RuntimeError, "lost sys.stdout");
+        throw py::error_already_set();
+    }
+    if (out == Py_None) return;
+    py::object file = py::reinterpret_borrow<py::object>(out);   // the write may replace sys.stdout
+    PyObject* parts[2 * detail::kStack + 1];
+    std::size_t n = 0;
+    for (const Arg& a : items) {
+        if (n) parts[n++] = RT_S(" ").ptr;
+        parts[n++] = a.ptr();
+    }
+    parts[n++] = RT_S("\n").ptr;
+    call_method(file, RT_S("write"), {join(parts, n)});
+}
+
 Format::Format(const char* pattern) {
     std::string text(pattern);
     std::size_t from = 0;
@@ -242,14 +282,7 @@ bool equals(py::handle a, Str b) {
         if (n != PyUnicode_GET_LENGTH(b.ptr) || PyUnicode_KIND(a.ptr()) != PyUnicode_KIND(b.ptr)) return false;
         return std::memcmp(PyUnicode_DATA(a.ptr()), PyUnicode_DATA(b.ptr), std::size_t(n) * PyUnicode_KIND(a.ptr())) == 0;
     }
-    int r;
-    try {
-        r = PyObject_RichCompareBool(a.ptr(), b.ptr, Py_EQ);
-    } catch (abi::__forced_unwind&) {
-        park_thread();
-    }
-    if (r < 0) throw py::error_already_set();
-    return r == 1;
+    return checked_status([&] { return PyObject_RichCompareBool(a.ptr(), b.ptr, Py_EQ); }) == 1;
 }
 
 }  // namespace rt

@@ -86,17 +86,28 @@ template <typename Char> Char* long_digits(PyObject* o, Char* end) {
 // extension's frames would. The process is exiting; nothing waits for it.
 [[noreturn]] void park_thread();
 
-// Runs one C-API step that may run Python code; a null result raises the
-// pending Python error.
-template <typename F> PyObject* checked(F&& step) {
-    PyObject* result;
+// Runs one C-API step that may run Python code, its answer as it is.
+template <typename F> auto guarded(F&& step) -> decltype(step()) {
     try {
-        result = step();
+        return step();
     } catch (abi::__forced_unwind&) {
         park_thread();
     }
+}
+
+// The same for a step answering an object; a null result raises the pending
+// Python error.
+template <typename F> PyObject* checked(F&& step) {
+    PyObject* result = guarded(step);
     if (!result) throw py::error_already_set();
     return result;
+}
+
+// The same for a step answering a status; a negative one raises.
+template <typename F> int checked_status(F&& step) {
+    const int r = guarded(step);
+    if (r < 0) throw py::error_already_set();
+    return r;
 }
 
 // ---- Arguments ---------------------------------------------------------------
@@ -134,11 +145,6 @@ namespace detail {
 constexpr std::size_t kStack = 24;
 py::object call_other(py::handle f, Args_ args, Kw kw);
 py::object call_method_other(py::handle o, Str name, Args_ args, Kw kw);
-
-inline py::object vectorcall_result(PyObject* result) {
-    if (!result) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(result);
-}
 }  // namespace detail
 
 // f(*args); with `kw`, the last len(kw) arguments are passed by those names.
@@ -147,13 +153,8 @@ inline py::object call(py::handle f, Args_ args = {}, Kw kw = {nullptr}) {
     PyObject* stack[detail::kStack + 1];
     std::size_t i = 1;
     for (const Arg& a : args) stack[i++] = a.ptr();
-    PyObject* result;
-    try {
-        result = PyObject_Vectorcall(f.ptr(), stack + 1, args.size() | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
-    } catch (abi::__forced_unwind&) {
-        park_thread();
-    }
-    return detail::vectorcall_result(result);
+    return py::reinterpret_steal<py::object>(checked(
+        [&] { return PyObject_Vectorcall(f.ptr(), stack + 1, args.size() | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr); }));
 }
 
 // o.name(*args) without a bound-method object; the method is looked up at the call.
@@ -163,14 +164,10 @@ inline py::object call_method(py::handle o, Str name, Args_ args = {}, Kw kw = {
     stack[1] = o.ptr();
     std::size_t i = 2;
     for (const Arg& a : args) stack[i++] = a.ptr();
-    PyObject* result;
-    try {
-        result = PyObject_VectorcallMethod(name.ptr, stack + 1, (args.size() + 1) | PY_VECTORCALL_ARGUMENTS_OFFSET,
-                                           nullptr);
-    } catch (abi::__forced_unwind&) {
-        park_thread();
-    }
-    return detail::vectorcall_result(result);
+    return py::reinterpret_steal<py::object>(checked([&] {
+        return PyObject_VectorcallMethod(name.ptr, stack + 1, (args.size() + 1) | PY_VECTORCALL_ARGUMENTS_OFFSET,
+                                         nullptr);
+    }));
 }
 
 // ---- Attributes, items, globals ----------------------------------------------------
@@ -209,23 +206,13 @@ void set_other(py::handle o, Str name, py::handle value);
 }
 RT_HOT void set(py::handle o, Str name, py::handle value) {
     if (PyObject* old = hints::replace_instance_attribute(o.ptr(), name.ptr, value.ptr(), name.hint)) {
-        try {
-            Py_DECREF(old);   // its release may run Python code
-        } catch (abi::__forced_unwind&) {
-            park_thread();
-        }
+        guarded([&] { Py_DECREF(old); });   // its release may run Python code
         return;
     }
     if (PyObject* dict = value ? hints::own_dict_for_set(o.ptr(), name.hint) : nullptr) {
         // The old value's release may run Python code, even code that replaces this dict.
         py::object held = py::reinterpret_borrow<py::object>(dict);
-        int r;
-        try {
-            r = PyDict_SetItem(dict, name.ptr, value.ptr());
-        } catch (abi::__forced_unwind&) {
-            park_thread();
-        }
-        if (r < 0) throw py::error_already_set();
+        checked_status([&] { return PyDict_SetItem(dict, name.ptr, value.ptr()); });
         return;
     }
     detail::set_other(o, name, value);

@@ -8,7 +8,10 @@
 
 namespace rt {
 
-inline void print(Args_ items) { call(builtin(RT_S("print")), items); }
+// print(*items). While the builtin is the interpreter's own and every item is
+// a str, the line is written to sys.stdout in one write, as print would write
+// it in pieces; otherwise the builtin of that name is called, whatever it is.
+void print(Args_ items);
 
 template <typename... T> void print(T&&... items) { print({Arg(std::forward<T>(items))...}); }
 

@@ -4,6 +4,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include "runtime/fast.hpp"
+
 namespace py = pybind11;
 
 namespace rt {
@@ -26,12 +28,8 @@ inline bool eq(py::handle a, py::handle b) {
 }
 inline bool eq(py::handle a, const char* b) { return eq(a, py::str(b)); }
 
-// `bool(o)`
-inline bool truthy(py::handle o) {
-    int r = PyObject_IsTrue(o.ptr());
-    if (r < 0) throw py::error_already_set();
-    return r == 1;
-}
+// `bool(o)`; safe on a thread the interpreter ends at exit.
+inline bool truthy(py::handle o) { return checked_status([&] { return PyObject_IsTrue(o.ptr()); }) == 1; }
 
 // `o[key]` and `o[key] = value`
 inline py::object getitem(py::handle o, py::handle key) {

@@ -31,7 +31,7 @@ void init(py::object self, py::object limit_pin_number, py::object pull_up_down,
         rt::setattr(self, py::str(kChan0), devices::open_input(converter, analog_channel));
 
         py::object GPIO = rt::global(RT_S("GPIO"));
-        py::object pull = devices::op::truth(pull_up_down) ? py::object(pull_up_down) : rt::get(GPIO, RT_S("PUD_OFF"));
+        py::object pull = rt::truthy(pull_up_down) ? py::object(pull_up_down) : rt::get(GPIO, RT_S("PUD_OFF"));
         rt::call_method(GPIO, RT_S("setup"), {limit_pin_number, rt::get(GPIO, RT_S("IN")), pull},
                         RT_KW("pull_up_down"));
         rt::call_method(rt::global(RT_S("GPIO")), RT_S("remove_event_detect"), {limit_pin_number});

@@ -92,11 +92,11 @@ void step(py::handle self) {
             f.set(RT_S("lastBeatTime"), last_beat);
 
             py::object rate = f.get(RT_S("rate"));
-            if (op::truth(f.get(RT_S("secondBeat")))) {
+            if (rt::truthy(f.get(RT_S("secondBeat")))) {
                 f.set(RT_S("secondBeat"), Py_False);
                 for (long i = 0; i < 10; ++i) op::set_at(rate, i, ibi);
             }
-            if (op::truth(f.get(RT_S("firstBeat")))) {
+            if (rt::truthy(f.get(RT_S("firstBeat")))) {
                 // One interval is no rate yet: the list holds none of this
                 // run's intervals (zeros, or stale ones from before a reset).
                 f.set(RT_S("firstBeat"), Py_False);
@@ -146,12 +146,7 @@ void step(py::handle self) {
 py::object read_heartbeat(py::object self) {
     return devices::or_minus_one([&]() -> py::object {
         step(self);
-        PyObject* bpm;
-        try {
-            bpm = PyObject_GetAttr(self.ptr(), RT_S("BPM").ptr);
-        } catch (abi::__forced_unwind&) {
-            rt::park_thread();
-        }
+        PyObject* bpm = rt::guarded([&] { return PyObject_GetAttr(self.ptr(), RT_S("BPM").ptr); });
         if (bpm) return py::reinterpret_steal<py::object>(bpm);
         if (!PyErr_ExceptionMatches(PyExc_Exception)) throw py::error_already_set();
         PyErr_Clear();

@@ -81,7 +81,7 @@ void event_direction(py::object self, py::object event) {
                 f.set(RT_S("counter"), op::sub(f.get(RT_S("counter")), DEV_INT(1)));
             }
             rt::print({RT_S("Rotation detected: ")});
-            if (op::truth(f.get(RT_S("direction"))))
+            if (rt::truthy(f.get(RT_S("direction"))))
                 rt::print({RT_S("direction of rotation: Clockwise")});
             else
                 rt::print({RT_S("direction of rotation: counterclockwise")});

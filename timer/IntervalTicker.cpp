@@ -61,30 +61,13 @@ Record& record_of(py::handle self) {
     return r;
 }
 
-// bool(o), safe on a thread the interpreter ends at exit.
-bool truthy(py::handle o) {
-    int r;
-    try {
-        r = PyObject_IsTrue(o.ptr());
-    } catch (abi::__forced_unwind&) {
-        rt::park_thread();
-    }
-    if (r < 0) throw py::error_already_set();
-    return r == 1;
-}
-
-bool stop_requested(py::handle self) { return truthy(rt::get(self, RT_S("is_stop"))); }
+bool stop_requested(py::handle self) { return rt::truthy(rt::get(self, RT_S("is_stop"))); }
 
 // The seconds `interval_sec` holds now; 0 when it holds no positive number
 // (zero, a negative, NaN, or no number at all).
 double interval_of(py::handle self) {
     py::object value = rt::get(self, RT_S("interval_sec"));
-    double s;
-    try {
-        s = PyFloat_AsDouble(value.ptr());
-    } catch (abi::__forced_unwind&) {
-        rt::park_thread();
-    }
+    const double s = rt::guarded([&] { return PyFloat_AsDouble(value.ptr()); });
     if (s == -1.0 && PyErr_Occurred()) {
         if (!PyErr_ExceptionMatches(PyExc_Exception)) throw py::error_already_set();
         const bool overflow = PyErr_ExceptionMatches(PyExc_OverflowError);
@@ -165,7 +148,7 @@ void init(py::object self, py::object interval_ms, py::object is_on_loop, py::ob
 void run(py::object self) {
     Record& record = record_of(self);
     py::object wake = record.wake;
-    if (truthy(rt::get(self, RT_S("is_on_loop")))) {
+    if (rt::truthy(rt::get(self, RT_S("is_on_loop")))) {
         while (!stop_requested(self)) {
             call_back(self);
             wait_interval(self, wake, true);
@@ -194,8 +177,8 @@ void start(py::object self) {
     py::object wake = record.wake;
     const bool refused = holding(wake, [&] {
         py::object running = record.worker;
-        if (running && truthy(rt::call_method(running, RT_S("is_alive")))) return true;
-        if (!truthy(rt::get(self, RT_S("is_enabled")))) return false;
+        if (running && rt::truthy(rt::call_method(running, RT_S("is_alive")))) return true;
+        if (!rt::truthy(rt::get(self, RT_S("is_enabled")))) return false;
         rt::set(self, RT_S("is_stop"), Py_False);
         py::object worker = rt::call(rt::global(RT_S("Thread")), {rt::get(self, RT_S("run"))}, RT_KW("target"));
         record.worker = worker;

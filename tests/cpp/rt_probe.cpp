@@ -14,12 +14,6 @@ void body(rt::Module& m) {
     m.set("Probe", rt::ClassBuilder(m.name(), "Probe", m["QWidget"])
                        .method("resizeEvent", {"self", "event"}, resize_event, "Records the new size.")
                        .build());
-    // A plain class with methods that do the least, for timing the call itself.
-    m.set("Plain", rt::ClassBuilder(m.name(), "Plain", rt::builtin("object"))
-                       .method("noop", {"self"}, [](py::object) {})
-                       .method("echo", {"self", "value"}, [](py::object, py::object value) { return value; })
-                       .method("field", {"self"}, [](py::object self) { return rt::get(self, RT_S("x")); })
-                       .build());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ import builtins
 
 import pytest
 
-from support import board_at_power_on
+from support import MODULES, board_at_power_on
 
 import simboard
 import RPi.GPIO as GPIO
@@ -107,3 +107,61 @@ def test_a_subclass_setattr_sees_every_set():
     relay.turn_on()
     relay.turn_off()
     assert names == ["state", "state"] and relay.is_on() is False
+
+
+class Recording:
+    def __init__(self):
+        self.texts = []
+
+    def write(self, text):
+        self.texts.append(text)
+
+
+class Refusing:
+    def write(self, text):
+        raise OSError("stream closed")
+
+
+class Loud:
+    def __str__(self):
+        return "loud"
+
+
+def outcome(monkeypatch, stdout, say, first, second):
+    """What a print of two items leaves: the text written, or the error raised."""
+    if stdout is DELETED:
+        monkeypatch.delattr("sys.stdout")
+    else:
+        monkeypatch.setattr("sys.stdout", stdout)
+    try:
+        say(first, second)
+    except Exception as e:
+        return type(e), str(e)
+    finally:
+        monkeypatch.undo()
+    return "".join(stdout.texts) if isinstance(stdout, Recording) else None
+
+
+DELETED = object()
+
+
+@pytest.mark.parametrize("stdout, first, second", [
+    (Recording, "Rotation detected:", "Clockwise"),
+    (Recording, "", "\udc80 lone"),
+    (Recording, "count", 3),
+    (Recording, Loud(), "after"),
+    (None, "a", "b"),
+    (DELETED, "a", "b"),
+    (Refusing, "a", "b"),
+    (object, "a", "b"),
+])
+def test_a_print_writes_what_the_builtin_writes(monkeypatch, stdout, first, second):
+    monkeypatch.syspath_prepend(str(MODULES.parent / "test_modules"))
+    import RtPlain
+    plain = RtPlain.Plain()
+
+    def stream():
+        return stdout() if isinstance(stdout, type) else stdout
+
+    ours = outcome(monkeypatch, stream(), plain.say, first, second)
+    assert ours == outcome(monkeypatch, stream(), print, first, second)
