@@ -33,7 +33,9 @@ EXAMPLES = max(1, int(int(os.environ.get("FUZZ_EXAMPLES", "25")) * SCALE))
 EXIT_RUNS = max(1, int(int(os.environ.get("FUZZ_EXIT_RUNS", "12")) * SCALE))
 # Every time limit is multiplied by FUZZ_TIME_SCALE (an emulated machine runs several times slower).
 TIME_SCALE = float(os.environ.get("FUZZ_TIME_SCALE", "1"))
-GROUP_TIMEOUT = float(os.environ.get("FUZZ_GROUP_TIMEOUT", str(300 * max(1.0, SCALE)))) * TIME_SCALE
+# A group's child may spend this long on each operation (a chart's constructor sweep makes
+# hundreds of figures: a limit for the whole group would depend on how many operations it has).
+OP_TIMEOUT = float(os.environ.get("FUZZ_OP_TIMEOUT", str(300 * max(1.0, SCALE)))) * TIME_SCALE
 REPLAY_TIMEOUT = EXIT_TIMEOUT = 60 * TIME_SCALE
 SHRINK_REPLAYS = int(os.environ.get("FUZZ_SHRINK_REPLAYS", "30"))
 # Left-out calls per operation before the operation is reported anyway.
@@ -78,7 +80,7 @@ def child_env():
 
 def how_it_died(returncode, stderr):
     if returncode is None:
-        return "hang (killed after the group's time limit)"
+        return "hang (killed after an operation's time limit)"
     if "Timeout (" in stderr:
         return "hang (one example ran past its time limit)"
     if returncode < 0:
@@ -201,6 +203,27 @@ def read_lines(path):
         return []
 
 
+def run_child(cmd, log):
+    """Runs a group's child: (exit status, or None when killed after an operation's time limit; stderr).
+    Each operation the child starts (a "#op" line in its log) gets the limit anew."""
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, encoding="utf-8",
+                            errors="replace", env=child_env())
+    started, deadline = 0, time.monotonic() + OP_TIMEOUT
+    while True:
+        try:
+            _, stderr = proc.communicate(timeout=min(5.0, max(0.1, deadline - time.monotonic())))
+            return proc.returncode, stderr
+        except subprocess.TimeoutExpired:
+            now = started
+            started = sum(1 for line in read_lines(log) if line.startswith("#op "))
+            if started > now:
+                deadline = time.monotonic() + OP_TIMEOUT
+            elif time.monotonic() >= deadline:
+                proc.kill()
+                _, stderr = proc.communicate()
+                return None, stderr
+
+
 def run_group(row_name, ops=None):
     """Results of one deliverable's operations: {op: {"status", "detail", "calls"}}."""
     import json
@@ -218,12 +241,7 @@ def run_group(row_name, ops=None):
             cmd = [sys.executable, CHILD, "run", "--row", row_name, "--ops", ",".join(remaining),
                    "--seed", str(SEED), "--examples", str(EXAMPLES), "--log", log, "--out", out,
                    "--leave-out", leave_out]
-            try:
-                proc = subprocess.run(cmd, **TEXT, env=child_env(), timeout=GROUP_TIMEOUT)
-                returncode, stderr = proc.returncode, proc.stderr
-            except subprocess.TimeoutExpired as e:
-                returncode = None
-                stderr = (e.stderr or b"").decode("utf-8", "replace") if isinstance(e.stderr, bytes) else (e.stderr or "")
+            returncode, stderr = run_child(cmd, log)
             findings = {}
             for line in read_lines(out):
                 result = json.loads(line)
