@@ -217,6 +217,19 @@ bool is_own_print(PyObject* f) {
     return PyCFunction_Check(f) && own_print() && PyCFunction_GET_FUNCTION(f) == own_print();
 }
 
+// sys.stdout, borrowed, found as print finds it: by a name made once, where
+// the interpreter offers that.
+PyObject* standard_output() {
+#if PY_VERSION_HEX < 0x030B0000
+    _Py_IDENTIFIER(stdout);
+    return _PySys_GetObjectId(&PyId_stdout);
+#elif PY_VERSION_HEX < 0x030D0000
+    return _PySys_GetAttr(PyThreadState_Get(), RT_S("stdout").ptr);
+#else
+    return PySys_GetObject("stdout");
+#endif
+}
+
 }  // namespace
 
 void print(Args_ items) {
@@ -228,7 +241,7 @@ void print(Args_ items) {
         return;
     }
     // What print does with its defaults: sys.stdout, or nothing when it is None.
-    PyObject* out = PySys_GetObject("stdout");
+    PyObject* out = standard_output();
     if (!out) {
         if (PyErr_Occurred()) throw py::error_already_set();
         PyErr_SetString(PyExc_RuntimeError, "lost sys.stdout");
