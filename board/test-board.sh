@@ -25,7 +25,10 @@ STEPS=${BOARD_STEPS:-ctest bookworm fuzz wheel bullseye}
 [ "${BOARD_FUZZ:-1}" = 0 ] && STEPS=${STEPS/fuzz/}
 JOBS=${JOBS:-$(nproc)}
 SUITE=${BOARD_TESTS:---ignore=fuzz}
-XVFB='xvfb-run -a -s "-screen 0 1600x900x24"'
+# Inside a root, xvfb-run sees only the root's own /tmp, not the host's X
+# locks, while the servers share one socket namespace: each run starts its
+# search for a free display at a number of its own.
+XVFB="xvfb-run -a -n $((200 + $$ % 700)) -s \"-screen 0 1600x900x24\""
 # Under emulation: few random examples, long time limits.
 FUZZ_ENV=(-e FUZZ_EXAMPLES="${FUZZ_EXAMPLES:-5}" -e FUZZ_TIME_SCALE="${FUZZ_TIME_SCALE:-6}"
           -e FUZZ_SEED="${FUZZ_SEED:-20240611}" -e FUZZ_EXIT_RUNS="${FUZZ_EXIT_RUNS:-12}")
