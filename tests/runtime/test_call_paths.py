@@ -109,6 +109,9 @@ def test_a_subclass_setattr_sees_every_set():
     assert names == ["state", "state"] and relay.is_on() is False
 
 
+DELETED = object()      # sys.stdout taken away
+
+
 class Recording:
     def __init__(self):
         self.texts = []
@@ -140,9 +143,6 @@ def outcome(monkeypatch, stdout, say, first, second):
     finally:
         monkeypatch.undo()
     return "".join(stdout.texts) if isinstance(stdout, Recording) else None
-
-
-DELETED = object()
 
 
 @pytest.mark.parametrize("stdout, first, second", [
