@@ -31,7 +31,7 @@ void add_event_listener(rt::ClassBuilder& cls, const char* tag, const char* attr
 
 void add_level_read(rt::ClassBuilder& cls, const char* method, const char* attr) {
     rt::Str pin_attr = rt::name(attr);
-    cls.method(method, {"self"}, [pin_attr](py::object self) {
+    cls.method(method, {"self"}, [pin_attr](py::handle self) {
         return or_minus_one([&] { return read_level(self, pin_attr); });
     });
 }

@@ -21,7 +21,7 @@ void setup_input(py::handle self, py::handle pin, py::handle pull, const char* a
 // GPIO.input(self.<attr>); raises what the library or the attribute look-up raises.
 RT_HOT py::object read_level(py::handle self, rt::Str attr) {
     py::object input = rt::get(gpio(), RT_S("input"));
-    return rt::call(input, {rt::get(self, attr)});
+    return rt::call_one(input, rt::get(self, attr));
 }
 py::object read_level(py::handle self);   // the attribute "pin_number"
 

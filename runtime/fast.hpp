@@ -147,14 +147,57 @@ py::object call_other(py::handle f, Args_ args, Kw kw);
 py::object call_method_other(py::handle o, Str name, Args_ args, Kw kw);
 }  // namespace detail
 
+namespace detail {
+// A built-in function taking one object, or an argument array, is called as
+// the interpreter's own specialised call of an argument array calls it: its C
+// function directly, without a recursion count for this step (code it runs
+// in turn is counted as it enters Python). False, with nothing done, for
+// anything else; every call before 3.11 goes through vectorcall.
+RT_HOT bool call_builtin(PyObject* f, PyObject* const* args, std::size_t n, PyObject** result) {
+#if PY_VERSION_HEX >= 0x030B0000
+    if (!PyCFunction_CheckExact(f)) return false;
+    const int flags = PyCFunction_GET_FLAGS(f) & ~METH_COEXIST;   // that flag only places a type's method
+    if (flags == METH_O && n == 1) {
+        *result = PyCFunction_GET_FUNCTION(f)(PyCFunction_GET_SELF(f), args[0]);
+    } else if (flags == METH_FASTCALL) {
+        auto fast = reinterpret_cast<_PyCFunctionFast>(reinterpret_cast<void (*)(void)>(PyCFunction_GET_FUNCTION(f)));
+        *result = fast(PyCFunction_GET_SELF(f), args, Py_ssize_t(n));
+    } else {
+        return false;
+    }
+    if (!*result && !PyErr_Occurred())
+        PyErr_Format(PyExc_SystemError, "%R returned NULL without setting an exception", f);
+    return true;
+#else
+    (void)f, (void)args, (void)n, (void)result;
+    return false;
+#endif
+}
+}  // namespace detail
+
+namespace detail {
+// f(*args) for args[0..n) with a free slot before them; the new reference, or
+// null with the error set.
+RT_HOT PyObject* vectorcall(PyObject* f, PyObject* const* args, std::size_t n) {
+    PyObject* result;
+    if (call_builtin(f, args, n, &result)) return result;
+    return PyObject_Vectorcall(f, args, n | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr);
+}
+}  // namespace detail
+
 // f(*args); with `kw`, the last len(kw) arguments are passed by those names.
 inline py::object call(py::handle f, Args_ args = {}, Kw kw = {nullptr}) {
     if (kw.ptr || args.size() > detail::kStack) return detail::call_other(f, args, kw);
     PyObject* stack[detail::kStack + 1];
     std::size_t i = 1;
     for (const Arg& a : args) stack[i++] = a.ptr();
-    return py::reinterpret_steal<py::object>(checked(
-        [&] { return PyObject_Vectorcall(f.ptr(), stack + 1, args.size() | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr); }));
+    return py::reinterpret_steal<py::object>(checked([&] { return detail::vectorcall(f.ptr(), stack + 1, args.size()); }));
+}
+
+// f(arg): the one-argument call of the hottest reads, made in place.
+RT_HOT py::object call_one(py::handle f, py::handle arg) {
+    PyObject* stack[2] = {nullptr, arg.ptr()};
+    return py::reinterpret_steal<py::object>(checked([&] { return detail::vectorcall(f.ptr(), stack + 1, 1); }));
 }
 
 // o.name(*args) without a bound-method object; the method is looked up at the call.

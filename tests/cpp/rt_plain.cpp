@@ -12,6 +12,12 @@ void body(rt::Module& m) {
                        .method("field", {"self"}, [](py::object self) { return rt::get(self, RT_S("x")); })
                        .method("say", {"self", "first", "second"},
                                [](py::object, py::object first, py::object second) { rt::print({first, second}); })
+                       .method("call_one", {"self", "f", "arg"},
+                               [](py::object, py::object f, py::object arg) { return rt::call_one(f, arg); })
+                       .method("call_two", {"self", "f", "first", "second"},
+                               [](py::object, py::object f, py::object first, py::object second) {
+                                   return rt::call(f, {first, second});
+                               })
                        .build());
 }
 

@@ -3,6 +3,7 @@ passing the arguments binds as a Python function binds them, and the names a
 body reads, the builtins among them, are looked up at each call."""
 
 import builtins
+import operator
 
 import pytest
 
@@ -165,3 +166,56 @@ def test_a_print_writes_what_the_builtin_writes(monkeypatch, stdout, first, seco
 
     ours = outcome(monkeypatch, stream(), plain.say, first, second)
     assert ours == outcome(monkeypatch, stream(), print, first, second)
+
+
+class Indexed:
+    def __index__(self):
+        return 7
+
+
+# Built-ins of each calling convention (one object, an argument array, a
+# tuple), a Python function and a bound method, with good and bad arguments.
+@pytest.mark.parametrize("f, args", [
+    (operator.index, (5,)),
+    (operator.index, (Indexed(),)),
+    (operator.index, ("x",)),
+    (len, ([1, 2],)),
+    (len, (3,)),
+    ([].append, (1,)),
+    ({1: "one"}.__getitem__, (1,)),
+    ({}.__getitem__, (1,)),
+    (divmod, (7, 2)),
+    (divmod, (7, 0)),
+    (isinstance, (1, int)),
+    (max, (1, 2)),
+    (divmod, (7,)),
+    (operator.index, (1, 2)),
+    (lambda a, b=0: a + b, (1, 2)),
+    ("{}-{}".format, ("a", "b")),
+])
+def test_a_call_returns_or_raises_what_the_callable_does(monkeypatch, f, args):
+    monkeypatch.syspath_prepend(str(MODULES.parent / "test_modules"))
+    import RtPlain
+    plain = RtPlain.Plain()
+    call = plain.call_one if len(args) == 1 else plain.call_two
+
+    def result(run):
+        try:
+            return run()
+        except Exception as e:
+            return type(e), str(e)
+
+    assert result(lambda: call(f, *args)) == result(lambda: f(*args))
+
+
+def test_a_builtin_called_in_place_still_meets_the_recursion_limit(monkeypatch):
+    monkeypatch.syspath_prepend(str(MODULES.parent / "test_modules"))
+    import RtPlain
+    plain = RtPlain.Plain()
+
+    class Deep:
+        def __index__(self):
+            return plain.call_one(operator.index, self)
+
+    with pytest.raises(RecursionError):
+        plain.call_one(operator.index, Deep())
