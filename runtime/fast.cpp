@@ -214,7 +214,8 @@ PyCFunction own_print() {
 }
 
 bool is_own_print(PyObject* f) {
-    return PyCFunction_Check(f) && own_print() && PyCFunction_GET_FUNCTION(f) == own_print();
+    const PyCFunction own = own_print();
+    return own && PyCFunction_Check(f) && PyCFunction_GET_FUNCTION(f) == own;
 }
 
 // sys.stdout, borrowed, found as print finds it: by a name made once, where

@@ -145,9 +145,7 @@ namespace detail {
 constexpr std::size_t kStack = 24;
 py::object call_other(py::handle f, Args_ args, Kw kw);
 py::object call_method_other(py::handle o, Str name, Args_ args, Kw kw);
-}  // namespace detail
 
-namespace detail {
 // A built-in function taking one object, or an argument array, is called as
 // the interpreter's own specialised call of an argument array calls it: its C
 // function directly, without a recursion count for this step (code it runs
@@ -173,9 +171,7 @@ RT_HOT bool call_builtin(PyObject* f, PyObject* const* args, std::size_t n, PyOb
     return false;
 #endif
 }
-}  // namespace detail
 
-namespace detail {
 // f(*args) for args[0..n) with a free slot before them; the new reference, or
 // null with the error set.
 RT_HOT PyObject* vectorcall(PyObject* f, PyObject* const* args, std::size_t n) {
