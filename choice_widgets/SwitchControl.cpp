@@ -198,11 +198,7 @@ void update_style(py::object self) {
 // nothing of that name on the instance.
 QWidget* plain_knob(py::handle knob) {
     if (reinterpret_cast<PyObject*>(Py_TYPE(knob.ptr())) != rt::global(RT_S("QWidget")).ptr()) return nullptr;
-    PyObject** dict = _PyObject_GetDictPtr(knob.ptr());
-    if (dict && *dict) {
-        if (PyDict_GetItemWithError(*dict, RT_S("setStyleSheet").ptr)) return nullptr;
-        if (PyErr_Occurred()) throw py::error_already_set();
-    }
+    if (rt::on_instance(knob, RT_S("setStyleSheet"))) return nullptr;
     return qtw::native::widget(knob);
 }
 

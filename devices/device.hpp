@@ -73,10 +73,14 @@ template <typename F> void or_message_line(const Message& message, F&& steps) {
     or_line([&] { return py::str(message.text()); }, steps);
 }
 
-// Handler of reads: an ordinary error gives -1 in place of the result.
+// Handler of reads: an ordinary error gives -1 in place of the result. A
+// result with an error still set (a faulty library's) is that library's
+// SystemError, as the interpreter would have raised it at the call: -1 too.
 template <typename F> py::object or_minus_one(F&& read) {
     try {
-        return read();
+        py::object result = read();
+        if (!PyErr_Occurred()) return result;
+        PyErr_Clear();
     } catch (...) {
         caught_ordinary();
     }

@@ -280,7 +280,10 @@ void update_items(py::object self, py::object items) {
     rt::call_method(self, RT_S("clear"));
     rt::set_item(tree(self), RT_S("text_items"), cleaned);
     const Rows rows = direct_rows(self);
-    for (py::handle entry : cleaned) add_row(self, rows, entry);
+    // The tree holds the list now, and a host's addItem may change it: the
+    // rows follow it as a for loop over it would.
+    const py::object& in_tree = cleaned;
+    for (py::handle entry : in_tree) add_row(self, rows, entry);
 }
 
 // ---- Styles and properties ---------------------------------------------------------

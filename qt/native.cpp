@@ -178,8 +178,10 @@ bool to_bool(py::handle value, bool& out) {
 
 bool plain_font_group(py::handle group, QFont& out) {
     if (!PyDict_CheckExact(group.ptr())) return false;
+    // Each look-up may run a key's __eq__, which may drop the group from the tree.
+    const py::object held = py::reinterpret_borrow<py::object>(group);
     auto value = [&](rt::Str key) -> py::handle {
-        PyObject* v = PyDict_GetItemWithError(group.ptr(), key.ptr);
+        PyObject* v = rt::guarded([&] { return PyDict_GetItemWithError(held.ptr(), key.ptr); });
         if (!v && PyErr_Occurred()) throw py::error_already_set();
         return v ? py::handle(v) : py::handle(Py_None);
     };
@@ -199,7 +201,7 @@ bool plain_font_group(py::handle group, QFont& out) {
 
 bool plain_font(py::handle properties, QFont& out) {
     if (!PyDict_CheckExact(properties.ptr())) return false;
-    PyObject* group = PyDict_GetItemWithError(properties.ptr(), RT_S("textFont").ptr);
+    PyObject* group = rt::guarded([&] { return PyDict_GetItemWithError(properties.ptr(), RT_S("textFont").ptr); });
     if (!group) {
         if (PyErr_Occurred()) throw py::error_already_set();
         return false;

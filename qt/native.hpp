@@ -27,7 +27,7 @@ namespace qtw::native {
 QWidget* widget(py::handle self);
 
 // The widget once more, for a caller that had it and has since run host code
-// (a value's __format__ or __bool__ may delete it): the binding's own
+// (a value's __str__ or __bool__ may delete it): the binding's own
 // RuntimeError when its C++ object is gone.
 QWidget* widget_again(py::handle self);
 
@@ -48,10 +48,10 @@ bool plain_font_group(py::handle group, QFont& out);
 // The same for the textFont group of a property tree.
 bool plain_font(py::handle properties, QFont& out);
 
-// A style-sheet text with "{}" holes, split once. `python` fills it as an
-// f-string does; `native` fills it straight into a QString when every value is
-// an exact str or an exact int (whose format(v, "") is the text itself or its
-// digits), and says false otherwise so the caller takes `python` with the same values.
+// A style-sheet text with "{}" holes, split once. `python` fills it with each
+// value's text form (rt::Format); `native` fills it straight into a QString when
+// every value is an exact str or an exact int (whose str() is the text itself
+// or its digits), and says false otherwise so the caller takes `python` with the same values.
 class SheetText {
 public:
     explicit SheetText(const char* pattern);

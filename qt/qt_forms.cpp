@@ -13,23 +13,27 @@ namespace {
 
 // ---- Plain values: read without running any host code ----------------------
 
-// d[key] of an exact dict, or null (missing, or d is not an exact dict).
-PyObject* entry(PyObject* d, rt::Str key) {
-    if (!d || !PyDict_CheckExact(d)) return nullptr;
-    PyObject* v = PyDict_GetItemWithError(d, key.ptr);
+// d[key] of an exact dict, held (the look-up may run a key's __eq__, which may
+// drop what was found before), or null (missing, or d is not an exact dict).
+py::object entry(py::handle d, rt::Str key) {
+    if (!d || !PyDict_CheckExact(d.ptr())) return py::object();
+    PyObject* v = rt::guarded([&] { return PyDict_GetItemWithError(d.ptr(), key.ptr); });
     if (!v && PyErr_Occurred()) throw py::error_already_set();
-    return v;
+    return py::reinterpret_borrow<py::object>(v);
 }
 
 // A value whose str() and truth are the interpreter's own and run nothing of the host's.
-bool plain(PyObject* v) {
-    return v && (PyUnicode_CheckExact(v) || PyLong_CheckExact(v) || PyFloat_CheckExact(v) || PyBool_Check(v));
+bool plain(py::handle v) {
+    return v && (PyUnicode_CheckExact(v.ptr()) || PyLong_CheckExact(v.ptr()) || PyFloat_CheckExact(v.ptr()) ||
+                 PyBool_Check(v.ptr()));
 }
 
-bool plain_number(PyObject* v) { return v && (PyLong_CheckExact(v) || PyFloat_CheckExact(v) || PyBool_Check(v)); }
+bool plain_number(py::handle v) {
+    return v && (PyLong_CheckExact(v.ptr()) || PyFloat_CheckExact(v.ptr()) || PyBool_Check(v.ptr()));
+}
 
-bool plain_border(PyObject* border) {
-    PyObject* radius = entry(border, RT_S("radius"));
+bool plain_border(py::handle border) {
+    py::object radius = entry(border, RT_S("radius"));
     return plain(entry(border, RT_S("borderEnabled"))) && plain_number(entry(border, RT_S("borderSize"))) &&
            plain(entry(border, RT_S("borderColor"))) && plain(entry(radius, RT_S("enabled"))) &&
            plain(entry(radius, RT_S("topLeft"))) && plain(entry(radius, RT_S("topRight"))) &&
@@ -57,14 +61,13 @@ bool native_styles(py::handle self, const Sheet& sheet) {
     if (sheet.border_open && !qtw::native::ours(self, {RT_S("update_border")})) return false;
 
     py::object properties = rt::get(self, RT_S("properties"));
-    PyObject* tree = properties.ptr();
-    if (!PyDict_CheckExact(tree)) return false;
-    PyObject* font_group = entry(tree, RT_S("textFont"));
-    if (!plain(entry(tree, RT_S("backColor"))) || !plain(entry(tree, RT_S("foreColor")))) return false;
+    if (!PyDict_CheckExact(properties.ptr())) return false;
+    py::object font_group = entry(properties, RT_S("textFont"));
+    if (!plain(entry(properties, RT_S("backColor"))) || !plain(entry(properties, RT_S("foreColor")))) return false;
     if (sheet.font_size && !plain(entry(font_group, RT_S("fontSize")))) return false;
     QFont font;
-    if (sheet.font && !qtw::native::plain_font_group(font_group, font)) return false;
-    PyObject* border = sheet.border_open ? entry(tree, RT_S("border")) : nullptr;
+    if (sheet.font && !(font_group && qtw::native::plain_font_group(font_group, font))) return false;
+    py::object border = sheet.border_open ? entry(properties, RT_S("border")) : py::object();
     if (sheet.border_open && !plain_border(border)) return false;
 
     py::str text = style_text(properties, sheet);

@@ -13,23 +13,14 @@ py::object read(py::handle properties, rt::Str group_key, rt::Str key) {
     return rt::item(rt::item(properties, group_key), key);
 }
 
-// property_name.split("/")
-py::object path_keys(py::handle property_name) {
-    if (PyUnicode_CheckExact(property_name.ptr())) {
-        PyObject* keys = PyUnicode_Split(property_name.ptr(), RT_S("/").ptr, -1);
-        if (!keys) throw py::error_already_set();
-        return py::reinterpret_steal<py::object>(keys);
-    }
-    return rt::call_method(property_name, RT_S("split"), {RT_S("/")});
-}
-
-// The keys as a list, whatever sequence split() gave.
+// property_name.split("/") as a list of our own: a host's split() may keep the
+// list it gives and change it while the path is walked.
 py::list key_list(py::handle property_name) {
-    py::object keys = path_keys(property_name);
-    if (PyList_CheckExact(keys.ptr())) return py::reinterpret_steal<py::list>(keys.release());
-    PyObject* list = PySequence_List(keys.ptr());
-    if (!list) throw py::error_already_set();
-    return py::reinterpret_steal<py::list>(list);
+    if (PyUnicode_CheckExact(property_name.ptr()))
+        return py::reinterpret_steal<py::list>(
+            rt::checked([&] { return PyUnicode_Split(property_name.ptr(), RT_S("/").ptr, -1); }));
+    py::object keys = rt::call_method(property_name, RT_S("split"), {RT_S("/")});
+    return py::reinterpret_steal<py::list>(rt::checked([&] { return PySequence_List(keys.ptr()); }));
 }
 
 bool greater_than_zero(py::handle value) {
@@ -99,7 +90,7 @@ py::object get_property(py::handle properties, py::handle property_name) {
             // Raised from the handler of the lookup's own error: that one is the
             // context, whatever the host was handling when it called.
             py::object lookup_error = e.value();
-            static const rt::Format kMissing("Property '{}' not found in properties.");
+            static const rt::Format kMissing("Property '{}' not found in properties.", rt::Format::Fill::formatted);
             py::object error = rt::call(py::handle(PyExc_KeyError), {kMissing({property_name})});
             PyException_SetContext(error.ptr(), lookup_error.release().ptr());
             PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(error.ptr()));

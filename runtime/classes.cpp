@@ -313,19 +313,24 @@ py::handle defining_class(py::handle self) {
 
 py::object super(py::handle self) { return super(defining_class(self), self); }
 
+bool on_instance(py::handle self, Str name) {
+    PyObject** slot = _PyObject_GetDictPtr(self.ptr());
+    if (!slot || !*slot || !PyDict_GET_SIZE(*slot)) return false;
+    // A key's __eq__ may replace the namespace while it is searched.
+    py::object dict = py::reinterpret_borrow<py::object>(*slot);
+    return checked_status([&] { return PyDict_Contains(dict.ptr(), name.ptr); }) == 1;
+}
+
 bool as_built(py::handle self, std::initializer_list<Str> names) {
     PyObject* own = defining_class(self).ptr();
     const Built* built = nullptr;
     for (const Built& b : built_classes())
         if (b.cls == own) built = &b;
     if (!built) return false;
-    PyTypeObject* type = Py_TYPE(self.ptr());
     PyTypeObject* function = function_type();
-    // An instance attribute of one of those names would be found first.
-    PyObject* instance_dict = nullptr;
-    if (PyObject** dict = _PyObject_GetDictPtr(self.ptr())) instance_dict = *dict;
     for (Str name : names) {
-        PyObject* found = _PyType_Lookup(type, name.ptr);
+        // Read again for each name: an earlier name's look-up may have run host code.
+        PyObject* found = _PyType_Lookup(Py_TYPE(self.ptr()), name.ptr);
         // The function this class was built with under that name: only one such exists.
         const bool own_function = found && Py_TYPE(found) == function &&
                                   of(found)->owner == own && of(found)->attr == name.ptr;
@@ -335,10 +340,8 @@ bool as_built(py::handle self, std::initializer_list<Str> names) {
                 if (built_name == name.ptr) return false;
             if (found != _PyType_Lookup(reinterpret_cast<PyTypeObject*>(own)->tp_base, name.ptr)) return false;
         }
-        if (instance_dict && PyDict_GET_SIZE(instance_dict)) {
-            if (PyDict_GetItemWithError(instance_dict, name.ptr)) return false;
-            if (PyErr_Occurred()) throw py::error_already_set();
-        }
+        // An instance attribute of that name would be found first.
+        if (on_instance(self, name)) return false;
     }
     return true;
 }

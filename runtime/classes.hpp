@@ -127,11 +127,16 @@ PyObject* call_spread(PyObject* self, PyObject* const* args, std::size_t nargsf,
         if (!bind_other(self, args, std::size_t(PyVectorcall_NARGS(nargsf)), kwnames, slots)) return nullptr;
         values = slots;
     }
+    const Depth depth = enter_depth();   // a method's frame, as the interpreter counts a Python one
+    if (!depth) return nullptr;
+    PyObject* result;
     try {
-        return spread(*static_cast<F*>(callee->body), values, std::make_index_sequence<N>{});
+        result = spread(*static_cast<F*>(callee->body), values, std::make_index_sequence<N>{});
     } catch (...) {
-        return fail();
+        result = fail();
     }
+    leave_depth(depth);
+    return result;
 }
 
 // The call path of a body taking the bound arguments as one Args.
@@ -145,12 +150,17 @@ PyObject* call_args(PyObject* self, PyObject* const* args, std::size_t nargsf, P
         if (!bind_other(self, args, std::size_t(PyVectorcall_NARGS(nargsf)), kwnames, slots)) return nullptr;
         values = slots;
     }
+    const Depth depth = enter_depth();
+    if (!depth) return nullptr;
+    PyObject* result;
     try {
         const Args a(callee->names, values, n);
-        return result_of([&]() -> decltype(auto) { return (*static_cast<F*>(callee->body))(a); });
+        result = result_of([&]() -> decltype(auto) { return (*static_cast<F*>(callee->body))(a); });
     } catch (...) {
-        return fail();
+        result = fail();
     }
+    leave_depth(depth);
+    return result;
 }
 
 // Bodies are written either as f(const Args&) or as f(self, arg1, ...) with
@@ -221,5 +231,8 @@ py::handle defining_class(py::handle self);
 // skip a call by name are taken only then.
 bool as_built(py::handle self, Str name);
 bool as_built(py::handle self, std::initializer_list<Str> names);
+
+// Whether the object's own namespace (its __dict__) holds the name.
+bool on_instance(py::handle self, Str name);
 
 }  // namespace rt

@@ -12,9 +12,20 @@
 // 3.8's own _PyObject_Vectorcall is inline and names _PyObject_MakeTpCall and
 // _Py_CheckFunctionResult, whose parameters changed in 3.9: a module built for
 // 3.8 names neither, so it still calls correctly on a newer interpreter.
+namespace rt {
+namespace detail {
+PyObject* unsound_result(PyObject* f, PyObject* result);   // fast.cpp
+}
+}  // namespace rt
 static inline PyObject* PyObject_Vectorcall(PyObject* callable, PyObject* const* args, size_t nargsf,
                                             PyObject* kwnames) {
-    if (vectorcallfunc f = _PyVectorcall_Function(callable)) return f(callable, args, nargsf, kwnames);
+    if (vectorcallfunc f = _PyVectorcall_Function(callable)) {
+        // Checked as 3.8's own form checks it: a result with an error set, or
+        // null without one, is the callable's SystemError.
+        PyObject* result = f(callable, args, nargsf, kwnames);
+        if ((result == nullptr) != (PyErr_Occurred() != nullptr)) result = rt::detail::unsound_result(callable, result);
+        return result;
+    }
     const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
     const Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
     PyObject* tuple = PyTuple_New(nargs);

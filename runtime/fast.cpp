@@ -37,6 +37,51 @@ void park_thread() {
 
 namespace detail {
 
+PyObject* unsound_result(PyObject* f, PyObject* result) {
+#if PY_VERSION_HEX < 0x030A0000
+#define RT_ERROR_WORD "error"
+#else
+#define RT_ERROR_WORD "exception"
+#endif
+    if (!result) {
+        PyErr_Format(PyExc_SystemError, "%R returned NULL without setting an " RT_ERROR_WORD, f);
+        return nullptr;
+    }
+    // As the interpreter words it: the error set is the new error's cause.
+    guarded([&] { Py_DECREF(result); });
+    PyObject *type, *value, *trace;
+    PyErr_Fetch(&type, &value, &trace);
+    PyErr_NormalizeException(&type, &value, &trace);
+    if (trace && value) PyException_SetTraceback(value, trace);
+    PyErr_Format(PyExc_SystemError, "%R returned a result with an " RT_ERROR_WORD " set", f);
+#undef RT_ERROR_WORD
+    PyObject *new_type, *new_value, *new_trace;
+    PyErr_Fetch(&new_type, &new_value, &new_trace);
+    PyErr_NormalizeException(&new_type, &new_value, &new_trace);
+    if (new_value && value) {
+        Py_INCREF(value);
+        PyException_SetCause(new_value, value);   // steals
+        Py_INCREF(value);
+        PyException_SetContext(new_value, value);   // steals
+    }
+    PyErr_Restore(new_type, new_value, new_trace);
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(trace);
+    return nullptr;
+}
+
+#if PY_VERSION_HEX < 0x03090000
+Depth enter_depth_refused(PyThreadState* ts, int limit) {
+    if (ts->recursion_critical || (ts->overflowed && ts->recursion_depth <= limit + 50)) return {ts};
+    // Past the 50 extra levels the interpreter gives up the process; this refuses once more.
+    --ts->recursion_depth;
+    ts->overflowed = 1;
+    PyErr_SetString(PyExc_RecursionError, "maximum recursion depth exceeded while calling a Python object");
+    return {nullptr};
+}
+#endif
+
 namespace {
 
 template <typename F> py::object with_stack(py::handle first, Args_ args, F&& call) {
@@ -151,17 +196,18 @@ PyObject* small_int_text(PyObject* o) {
     return text;
 }
 
-// Holds str() of each piece for one join.
+// Holds the text of each piece for one join.
 class Parts {
 public:
     explicit Parts(std::size_t n) { if (n > detail::kStack) heap_.resize(n); }
     ~Parts() { for (std::size_t i = 0; i < n_; ++i) Py_DECREF(data()[i]); }
+    // The text form, str(o): every text the components make of a value.
     void add_str_of(PyObject* o) {
         PyObject* s;
         if (PyUnicode_CheckExact(o)) {
             Py_INCREF(o);
             s = o;
-        } else {
+        } else if (!(s = small_int_text(o))) {
             s = checked([&] { return PyObject_Str(o); });
         }
         data()[n_++] = s;
@@ -213,6 +259,12 @@ PyCFunction own_print() {
     return found;
 }
 
+}  // namespace
+
+void detail::set_up_error_paths() { own_print(); }
+
+namespace {
+
 bool is_own_print(PyObject* f) {
     const PyCFunction own = own_print();
     return own && PyCFunction_Check(f) && PyCFunction_GET_FUNCTION(f) == own;
@@ -235,13 +287,13 @@ PyObject* standard_output() {
 
 void print(Args_ items) {
     py::object f = builtin(RT_S("print"));
-    bool plain = is_own_print(f.ptr()) && items.size() <= detail::kStack;
-    for (const Arg& a : items) plain = plain && PyUnicode_CheckExact(a.ptr());
-    if (!plain) {
+    if (!is_own_print(f.ptr()) || items.size() > detail::kStack) {
         call(f, items);
         return;
     }
-    // What print does with its defaults: sys.stdout, or nothing when it is None.
+    // What print does with its defaults: sys.stdout, or nothing when it is
+    // None; each item's str() made once, as print makes it. The line then goes
+    // out in one write, so lines from several threads never interleave.
     PyObject* out = standard_output();
     if (!out) {
         if (PyErr_Occurred()) throw py::error_already_set();
@@ -249,18 +301,38 @@ void print(Args_ items) {
         throw py::error_already_set();
     }
     if (out == Py_None) return;
-    py::object file = py::reinterpret_borrow<py::object>(out);   // the write may replace sys.stdout
+    py::object file = py::reinterpret_borrow<py::object>(out);   // str() or the write may replace sys.stdout
+    // The texts str() made, released when the line is out (a plain-text line makes none).
+    struct Made {
+        PyObject* texts[detail::kStack];
+        std::size_t n = 0;
+        ~Made() { for (std::size_t i = 0; i < n; ++i) Py_DECREF(texts[i]); }
+    } made;
     PyObject* parts[2 * detail::kStack + 1];
     std::size_t n = 0;
     for (const Arg& a : items) {
         if (n) parts[n++] = RT_S(" ").ptr;
-        parts[n++] = a.ptr();
+        PyObject* text = a.ptr();
+        if (!PyUnicode_CheckExact(text)) {
+            text = guarded([&] { return PyObject_Str(a.ptr()); });
+            if (!text) {
+                // print has written what came before, the separator included, when str() fails.
+                if (n) {
+                    py::error_already_set failed;
+                    call_method(file, RT_S("write"), {join(parts, n)});
+                    throw failed;
+                }
+                throw py::error_already_set();
+            }
+            made.texts[made.n++] = text;
+        }
+        parts[n++] = text;
     }
     parts[n++] = RT_S("\n").ptr;
     call_method(file, RT_S("write"), {join(parts, n)});
 }
 
-Format::Format(const char* pattern) {
+Format::Format(const char* pattern, Fill fill) : formatted_(fill == Fill::formatted) {
     std::string text(pattern);
     std::size_t from = 0;
     for (std::size_t hole = text.find("{}"); hole != std::string::npos; hole = text.find("{}", from)) {
@@ -275,7 +347,12 @@ py::str Format::operator()(Args_ values) const {
     Parts parts(literals_.size() + values.size());
     auto value = values.begin();
     for (std::size_t i = 0; i < literals_.size(); ++i) {
-        if (i) parts.add_format_of((value++)->ptr());
+        if (i) {
+            if (formatted_)
+                parts.add_format_of((value++)->ptr());
+            else
+                parts.add_str_of((value++)->ptr());
+        }
         parts.add_str_of(literals_[i]);
     }
     return parts.joined();

@@ -22,6 +22,11 @@
 
 namespace py = pybind11;
 
+#if PY_VERSION_HEX >= 0x030B0000
+// Exported by the interpreter; declared only in its internal headers.
+extern "C" int _Py_CheckRecursiveCall(PyThreadState* tstate, const char* where);
+#endif
+
 namespace rt {
 
 // ---- Names ---------------------------------------------------------------
@@ -146,31 +151,104 @@ constexpr std::size_t kStack = 24;
 py::object call_other(py::handle f, Args_ args, Kw kw);
 py::object call_method_other(py::handle o, Str name, Args_ args, Kw kw);
 
+// ---- Recursion depth ---------------------------------------------------------
+
+// One level of the interpreter's C recursion count, taken for one step that
+// nothing else counts: the entry of a compiled method, and the in-place call
+// of a built-in C function. Taken inline from the thread state, as the
+// interpreter's own inline check takes it; only the refusal calls in. So any
+// cycle of compiled methods, built-ins and slots ends in RecursionError.
+struct Depth {
+    PyThreadState* ts;   // null: refused, RecursionError set
+    explicit operator bool() const { return ts != nullptr; }
+};
+#if PY_VERSION_HEX >= 0x030B0000
+RT_HOT Depth enter_depth() {
+    PyThreadState* ts = PyThreadState_Get();
+#if PY_VERSION_HEX >= 0x030D0000
+    if (ts->c_recursion_remaining-- < 0 && _Py_CheckRecursiveCall(ts, " while calling a Python object")) return {nullptr};
+#elif PY_VERSION_HEX >= 0x030C0000
+    if (ts->c_recursion_remaining-- <= 0 && _Py_CheckRecursiveCall(ts, " while calling a Python object")) return {nullptr};
+#else
+    if (ts->recursion_remaining-- <= 0 && _Py_CheckRecursiveCall(ts, " while calling a Python object")) return {nullptr};
+#endif
+    return {ts};
+}
+RT_HOT void leave_depth(Depth d) {
+#if PY_VERSION_HEX >= 0x030C0000
+    ++d.ts->c_recursion_remaining;
+#else
+    ++d.ts->recursion_remaining;
+#endif
+}
+// Whether an error is set, read from the thread state.
+RT_HOT bool error_set(PyThreadState* ts) {
+#if PY_VERSION_HEX >= 0x030C0000
+    return ts->current_exception != nullptr;
+#else
+    return ts->curexc_type != nullptr;
+#endif
+}
+#elif PY_VERSION_HEX >= 0x03090000
+RT_HOT Depth enter_depth() {
+    if (Py_EnterRecursiveCall(" while calling a Python object")) return {nullptr};
+    return {PyThreadState_Get()};
+}
+RT_HOT void leave_depth(Depth) { Py_LeaveRecursiveCall(); }
+#else
+// 3.8's macros call a function whose parameters changed in 3.9, and Debian 11
+// loads the 3.8 build into 3.9: the same count, its fields laid out alike in
+// both, with the limit asked for by a function both have.
+Depth enter_depth_refused(PyThreadState* ts, int limit);
+RT_HOT Depth enter_depth() {
+    PyThreadState* ts = PyThreadState_Get();
+    if (++ts->recursion_depth > Py_GetRecursionLimit()) return enter_depth_refused(ts, Py_GetRecursionLimit());
+    return {ts};
+}
+RT_HOT void leave_depth(Depth d) {
+    const int limit = Py_GetRecursionLimit();
+    if (--d.ts->recursion_depth < (limit > 200 ? limit - 50 : 3 * (limit >> 2))) d.ts->overflowed = 0;
+}
+#endif
+
+// The interpreter's check of a C function's result: a result with an error
+// set, or null without one, becomes SystemError. Null.
+PyObject* unsound_result(PyObject* f, PyObject* result);
+
 // A built-in function taking one object, or an argument array, is called as
 // the interpreter's own specialised call of an argument array calls it: its C
-// function directly, without a recursion count for this step (code it runs
-// in turn is counted as it enters Python). False, with nothing done, for
-// anything else; every call before 3.11 goes through vectorcall.
+// function directly, without a trip through vectorcall, with one level of the
+// recursion count and the interpreter's check of its result. False, with
+// nothing done, for anything else; every call before 3.11 goes through
+// vectorcall (whose built-ins count and check alike).
 RT_HOT bool call_builtin(PyObject* f, PyObject* const* args, std::size_t n, PyObject** result) {
 #if PY_VERSION_HEX >= 0x030B0000
     if (!PyCFunction_CheckExact(f)) return false;
     const int flags = PyCFunction_GET_FLAGS(f) & ~METH_COEXIST;   // that flag only places a type's method
-    if (flags == METH_O && n == 1) {
+    const bool one = flags == METH_O && n == 1;
+    if (!one && flags != METH_FASTCALL) return false;
+    const Depth depth = enter_depth();
+    if (!depth) {
+        *result = nullptr;
+        return true;
+    }
+    if (one) {
         *result = PyCFunction_GET_FUNCTION(f)(PyCFunction_GET_SELF(f), args[0]);
-    } else if (flags == METH_FASTCALL) {
+    } else {
         auto fast = reinterpret_cast<_PyCFunctionFast>(reinterpret_cast<void (*)(void)>(PyCFunction_GET_FUNCTION(f)));
         *result = fast(PyCFunction_GET_SELF(f), args, Py_ssize_t(n));
-    } else {
-        return false;
     }
-    if (!*result && !PyErr_Occurred())
-        PyErr_Format(PyExc_SystemError, "%R returned NULL without setting an exception", f);
+    leave_depth(depth);
+    if (!*result != error_set(depth.ts)) *result = unsound_result(f, *result);
     return true;
 #else
     (void)f, (void)args, (void)n, (void)result;
     return false;
 #endif
 }
+
+// At module load: what an error path uses, set up before any error (see module.cpp).
+void set_up_error_paths();
 
 // f(*args) for args[0..n) with a free slot before them; the new reference, or
 // null with the error set.
@@ -280,15 +358,19 @@ py::object builtin(Str name);
 // "".join(str(p) for p in pieces), without a list.
 py::str cat(Args_ pieces);
 
-// A text with "{}" holes, split once: kRule({a, b}) fills the holes as an
-// f-string does (format(value, ""), which is str(value) for most values).
+// A text with "{}" holes, split once: kRule({a, b}) puts each value in as its
+// text form, str(value), as cat() does. A text the host's own str.format would
+// fill is made with Fill::formatted (format(value, ""), which differs where a
+// value's __format__ differs from its __str__, and for an IntEnum before 3.11).
 class Format {
 public:
-    explicit Format(const char* pattern);
+    enum class Fill { text, formatted };
+    explicit Format(const char* pattern, Fill fill = Fill::text);
     py::str operator()(Args_ values) const;
 
 private:
     std::vector<PyObject*> literals_;   // one more than the holes; interned, kept for the process
+    bool formatted_;
 };
 
 // str(o) as UTF-8 for C++ logic; lone surrogates are kept as their bytes so no

@@ -246,6 +246,21 @@ inline bool type_lacks(PyTypeObject* type, PyObject* name, Hint* hint) {
     return true;
 }
 
+#ifdef RT_HINTS
+// dict_get on an object's own namespace. Past the hint the look-up may run a
+// key's __eq__, which may replace the namespace: it is held meanwhile, and one
+// the object let go of answers nothing (the ordinary read then answers).
+inline PyObject* namespace_get(PyObject* dict, PyObject* name, Hint* hint) {
+    if (PyObject* value = at_hint(keys_of(dict), values_of(dict), name, hint)) return value;
+    Py_INCREF(dict);
+    PyObject* value = dict_get_other(dict, name, hint);
+    if (!value) PyErr_Clear();
+    else if (Py_REFCNT(dict) == 1) value = nullptr;
+    Py_DECREF(dict);
+    return value;
+}
+#endif
+
 // instance_attribute() in full, renewing the hint.
 RT_COLD PyObject* instance_attribute_other(PyObject* o, PyObject* name, Hint* hint) {
 #ifdef RT_HINTS
@@ -264,16 +279,12 @@ RT_COLD PyObject* instance_attribute_other(PyObject* o, PyObject* name, Hint* hi
         }
         PyObject* dict = managed_dict(o);
         if (!dict || !PyDict_CheckExact(dict)) return nullptr;
-        PyObject* value = dict_get(dict, name, hint);
-        if (!value) PyErr_Clear();
-        return value;
+        return namespace_get(dict, name, hint);
     }
 #endif
     PyObject** dict = _PyObject_GetDictPtr(o);
     if (!dict || !*dict || !PyDict_CheckExact(*dict)) return nullptr;
-    PyObject* value = dict_get(*dict, name, hint);
-    if (!value) PyErr_Clear();
-    return value;
+    return namespace_get(*dict, name, hint);
 #else
     (void)o, (void)name, (void)hint;
     return nullptr;

@@ -86,6 +86,12 @@ int exec(PyObject* module) {
         }
     }
     try {
+        // What the error paths use is set up here, never first while an error
+        // is handled (a limit reached then could not be reported): the
+        // binding library's internals, which each error object's release
+        // asks for, and the interpreter's print.
+        py::detail::get_internals();
+        detail::set_up_error_paths();
         Module m;
         g_body(m);
     } catch (...) {

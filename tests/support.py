@@ -1,5 +1,6 @@
 """Paths and helpers the tests share (import as `support`; conftest files are not modules to import)."""
 
+import enum
 import functools
 import os
 import re
@@ -93,7 +94,7 @@ class DeletesWidget:
 
     def __str__(self):
         self._delete()
-        return self.text
+        return str(self.text)
 
     def __bool__(self):
         self._delete()
@@ -139,3 +140,23 @@ def board_at_power_on():
     simboard.clear_calls()
     yield
     simboard.reset()
+
+
+class Shown:
+    """A value whose text form, str(), differs from what format() gives."""
+
+    def __str__(self):
+        return "shown"
+
+    def __format__(self, spec):
+        return "formatted"
+
+
+class Key(enum.IntEnum):
+    """Before 3.11 str() of a member is "Key.COLOUR" and format() gives "1"."""
+    COLOUR = 1
+
+
+# Values whose text form is not what format(value, "") gives, on some interpreter.
+TEXT_FORM_VALUES = [Shown(), Key.COLOUR]
+TEXT_FORM_IDS = ["distinct-format", "int-enum"]

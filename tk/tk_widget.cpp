@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/classes.hpp"
 #include "runtime/compat.hpp"
 #include "runtime/errors.hpp"
 #include "runtime/fast.hpp"
@@ -190,17 +191,6 @@ py::object kwargs_method(const std::string& module, const std::string& qualname,
 // ---- Direct paths while nothing is overridden ---------------------------------------
 
 namespace tk {
-namespace {
-
-bool on_instance(py::handle self, rt::Str name) {
-    PyObject** dict = _PyObject_GetDictPtr(self.ptr());
-    if (!dict || !*dict) return false;
-    PyObject* found = PyDict_GetItemWithError(*dict, name.ptr);
-    if (!found && PyErr_Occurred()) throw py::error_already_set();
-    return found != nullptr;
-}
-
-}  // namespace
 
 bool toolkit_method(py::handle self, rt::Str name) {
     PyObject* found = _PyType_Lookup(Py_TYPE(self.ptr()), name.ptr);
@@ -209,7 +199,7 @@ bool toolkit_method(py::handle self, rt::Str name) {
     static PyObject* const tkinter = rt::intern("tkinter");
     if (module != tkinter && !(module && PyUnicode_Check(module) && PyUnicode_Compare(module, tkinter) == 0))
         return false;
-    return !on_instance(self, name);
+    return !rt::on_instance(self, name);
 }
 
 void move_item(py::handle canvas, py::handle item, double x0, double y0, double x1, double y1) {

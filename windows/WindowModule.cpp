@@ -75,7 +75,7 @@ py::object host_window(py::handle self) {
 // "{w}x{h}+0+0" parsed as a window geometry; a text that is none raises
 // ValueError naming it as the host gave it.
 windows::Geometry geometry(py::handle w, py::handle h) {
-    static const rt::Format kText("{}x{}+0+0");
+    static const rt::Format kText("{}x{}+0+0", rt::Format::Fill::formatted);   // as str.format fills it
     py::str text = kText({w, h});
     try {
         return windows::parse_geometry(rt::utf8(text));

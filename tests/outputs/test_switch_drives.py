@@ -3,7 +3,6 @@ over all five: pins set up as low outputs, the level each state drives, what
 the getters and state attributes answer, the message lines with their tags,
 and the partial object a refused pin leaves."""
 
-import enum
 import importlib
 
 import pytest
@@ -11,6 +10,7 @@ import pytest
 import simboard
 import RPi.GPIO as GPIO
 from simboard import call
+from support import TEXT_FORM_VALUES
 
 PINS = (17, 27, 22)
 PIN_ATTRS = ("red_pin_number", "green_pin_number", "blue_pin_number")
@@ -42,21 +42,9 @@ class Text:
         return "{0} {name} %s"
 
 
-class Shown:
-    def __str__(self):
-        return "as text"
-
-    def __format__(self, spec):
-        return "as format"
-
-
-class Level(enum.IntEnum):
-    ON = 1
-
-
 # state -> its text in a switch message: str(state), never format(state, "")
 # (on 3.8 an IntEnum member formats as its number), never the text as a format.
-TEXTS = [(Text(), "{0} {name} %s"), (Shown(), "as text"), (Level.ON, str(Level.ON)), (2.5, "2.5")]
+TEXTS = [(Text(), "{0} {name} %s"), (2.5, "2.5")] + [(value, str(value)) for value in TEXT_FORM_VALUES]
 
 
 # state -> level driven; the high ones are those equal to GPIO.HIGH.

@@ -131,6 +131,20 @@ class Loud:
         return "loud"
 
 
+class Mute:
+    def __str__(self):
+        raise ValueError("no text")
+
+
+class Marked(str):
+    pass
+
+
+class Told:
+    def __str__(self):
+        return Marked("told")
+
+
 def outcome(monkeypatch, stdout, say, first, second):
     """What a print of two items leaves: the text written, or the error raised."""
     if stdout is DELETED:
@@ -151,6 +165,12 @@ def outcome(monkeypatch, stdout, say, first, second):
     (Recording, "", "\udc80 lone"),
     (Recording, "count", 3),
     (Recording, Loud(), "after"),
+    (Recording, "message", ValueError("the error")),
+    (Recording, "message", Mute()),
+    (Recording, Mute(), "after"),
+    (Recording, Told(), "\udc80"),
+    (Refusing, "message", ValueError("the error")),
+    (None, "message", Mute()),
     (None, "a", "b"),
     (DELETED, "a", "b"),
     (Refusing, "a", "b"),
@@ -166,6 +186,16 @@ def test_a_print_writes_what_the_builtin_writes(monkeypatch, stdout, first, seco
 
     ours = outcome(monkeypatch, stream(), plain.say, first, second)
     assert ours == outcome(monkeypatch, stream(), print, first, second)
+
+
+def test_a_print_of_a_line_is_one_write(monkeypatch):
+    monkeypatch.syspath_prepend(str(MODULES.parent / "test_modules"))
+    import RtPlain
+    stream = Recording()
+    monkeypatch.setattr("sys.stdout", stream)
+    RtPlain.Plain().say("message", ValueError("the error"))
+    monkeypatch.undo()
+    assert stream.texts == ["message the error\n"]
 
 
 class Indexed:

@@ -215,7 +215,7 @@ def test_the_fast_path_gives_the_same_widget_as_the_python_path(parent_widget, w
     assert fast.styleSheet() == slow.styleSheet()
     assert fast.font().toString() == slow.font().toString()
     if writes[-1][0] == "border/borderColor":
-        assert "5.0px" in fast.styleSheet()
+        assert "border: 5px solid" in fast.styleSheet()   # the width's text form, not its format()
 
 
 def test_a_class_patch_between_steps_is_an_override(parent_widget, monkeypatch):

@@ -139,3 +139,24 @@ def test_other_interpreter_version_warns_and_loads_on(python):
         f"RuntimeWarning compiletime version 3.8 of module 'ZoneControl' does not match runtime version {runs}",
         "ZoneControl",
     ]
+
+
+def test_every_module_sets_up_its_error_paths_at_load(python):
+    # An error object's release asks for the binding library's internals. Made
+    # first during an error handled at the recursion limit, they could not be
+    # made, and the process ended; so every module makes them as it loads. Each
+    # module below is imported with the internals taken away again before it.
+    # A build may hold only some of the deliverables (the unsigned-char one).
+    names = [name for name in (MODULES.parent / "deliverables.txt").read_text().split()
+             if any(MODULES.glob(name + ".*"))]
+    out = ok(python(f"""
+        import builtins, importlib
+        def internals():
+            return [k for k in vars(builtins) if k.startswith("__pybind11_internals")]
+        for name in {names!r}:
+            for key in internals():
+                delattr(builtins, key)
+            importlib.import_module(name)
+            print(name, bool(internals()))
+    """))
+    assert out.split() == [word for name in names for word in (name, "True")]

@@ -13,6 +13,7 @@ from support import ROOT, SIM
 
 PY38 = glob.glob(os.path.expanduser("~/.pyenv/versions/3.8*/bin/python3.8"))
 PY39 = glob.glob(os.path.expanduser("~/.pyenv/versions/3.9*/bin/python3.9"))
+PY310 = glob.glob(os.path.expanduser("~/.pyenv/versions/3.10*/bin/python3.10"))
 BUILD38 = ROOT / "build" / "py38" / "modules"
 BUILD39 = ROOT / "build" / "py39" / "modules"
 NEED_38 = "pyenv's CPython 3.8 and the native 3.8 build (build/py38)"
@@ -55,10 +56,11 @@ def copy_as_plain_extension(built, name, tmp_path):
     return tmp_path
 
 
-def test_a_module_built_for_the_target_warns_and_loads_on_a_newer_interpreter(tmp_path):
-    built, runner, compiled, running = BUILD38, PY39, "3.8", "3.9"
+@pytest.mark.parametrize("runner,running", [(PY39, "3.9"), (PY310, "3.10")], ids=["3.9", "3.10"])
+def test_a_module_built_for_the_target_warns_and_loads_on_a_newer_interpreter(runner, running, tmp_path):
+    built, compiled = BUILD38, "3.8"
     if not runner or not built.is_dir():
-        pytest.skip(f"needs {NEED_38_ON_39}")
+        pytest.skip(f"needs pyenv's CPython {running} and the native 3.8 build (build/py38)")
     path = copy_as_plain_extension(built, "ZoneControl", tmp_path)
     code = """
 import warnings
@@ -75,6 +77,16 @@ for w in caught:
         "ZoneControl",
         f"RuntimeWarning compiletime version {compiled} of module 'ZoneControl' does not match runtime version {running}",
     ]
+
+
+@pytest.mark.skipif(sys.version_info < (3, 11) or not BUILD38.is_dir(),
+                    reason="needs CPython 3.11 or later and the native 3.8 build (build/py38)")
+def test_a_module_built_for_the_target_is_refused_from_3_11_on(tmp_path):
+    # 3.11 dropped a private function the 3.8 headers' inline code names.
+    path = copy_as_plain_extension(BUILD38, "ZoneControl", tmp_path)
+    result = run(sys.executable, "import ZoneControl", path)
+    assert result.returncode == 1
+    assert "ImportError" in result.stderr and "undefined symbol: _PySys_GetObjectId" in result.stderr
 
 
 def test_a_module_built_for_a_newer_interpreter_is_refused_cleanly_by_an_older_one(tmp_path):
