@@ -3,11 +3,15 @@
 // interval has passed (one-shot mode).
 //
 // Each timer keeps a record of its own beside the attributes the host may
-// rewrite: a condition that its stop() notifies and whose lock makes start()
-// atomic, and the worker its latest start() started. Waits block on that
-// condition with the interpreter lock free, in short slices, so a stop() ends
-// them at once and a host that changes `interval_sec` or `is_stop` during a
-// wait is seen within a few milliseconds.
+// rewrite: a condition that its stop() notifies, and the worker its latest
+// start() started. Waits block on that condition with the interpreter lock
+// free, in short slices, so a stop() ends them at once and a host that changes
+// `interval_sec` or `is_stop` during a wait is seen within a few milliseconds.
+//
+// Reading an attribute may run host code (a property, a value's __float__),
+// and that code may wait for a lock the host holds around stop(). So the
+// condition's lock is held only around the wait and the notify, never while
+// host code runs.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -29,6 +33,8 @@ struct Record {
     py::object wake;     // this timer's own condition (its lock is reentrant)
     py::object worker;   // the thread the latest start() started
     py::object watch;    // weak reference to the timer: the record goes with it
+    unsigned long stops = 0;   // stop() calls so far, counted under the condition's lock
+    bool starting = false;     // a start() is between its check and its worker's start
 };
 
 // Records by timer, read and written with the interpreter lock held.
@@ -95,26 +101,61 @@ template <typename F> auto holding(py::handle wake, F&& steps) {
     }
 }
 
-// Waits the interval from now. True when the stop flag was found set (before
-// or during the wait), false when the interval ran out. A one-shot without a
-// positive interval does not wait; a loop then pauses kLoopPause.
-bool wait_interval(py::handle self, py::handle wake, bool loop) {
-    const Clock::time_point start = Clock::now();
-    return holding(wake, [&] {
-        for (;;) {
-            // Read with the condition held: a stop() after this read notifies
-            // only once this thread waits.
-            if (stop_requested(self)) return true;
-            double seconds = interval_of(self);
-            if (seconds == 0) {
-                if (!loop) return false;
-                seconds = kLoopPause;
-            }
-            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-            if (elapsed >= seconds) return false;
-            rt::call_method(wake, RT_S("wait"), {std::min(seconds - elapsed, kCheckSeconds)});
-        }
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Waits up to `seconds` on the timer's condition, unless a stop() came since
+// `stops` was read (before the flag was): a stop() between that read and the
+// wait is not missed. Only this holds the condition's lock, with no host code.
+void pause(Record& record, unsigned long stops, double seconds) {
+    py::object wake = record.wake;
+    holding(wake, [&] {
+        if (record.stops == stops) rt::call_method(wake, RT_S("wait"), {seconds});
+        return true;
     });
+}
+
+// The loop's pause after a call: `interval_sec` from now, kLoopPause when it
+// holds no positive number; it ends when the stop flag is found set.
+void loop_pause(py::handle self, Record& record) {
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        const unsigned long stops = record.stops;
+        if (stop_requested(self)) return;
+        double seconds = interval_of(self);
+        if (seconds == 0) seconds = kLoopPause;
+        const double elapsed = seconds_since(start);
+        if (elapsed >= seconds) return;
+        pause(record, stops, std::min(seconds - elapsed, kCheckSeconds));
+    }
+}
+
+// Whether `elapsed` is less than `interval_sec`, as Python compares the two: a
+// value that cannot be compared with a float raises that comparison's error.
+// `left` gets how long to wait before the next check.
+bool before_interval(py::handle self, double elapsed, double& left) {
+    py::object value = rt::get(self, RT_S("interval_sec"));
+    if (PyFloat_CheckExact(value.ptr())) {
+        const double seconds = PyFloat_AS_DOUBLE(value.ptr());
+        left = seconds - elapsed;
+        return elapsed < seconds;   // false for NaN
+    }
+    left = kCheckSeconds;
+    py::object less = py::reinterpret_steal<py::object>(
+        rt::checked([&] { return PyObject_RichCompare(rt::Arg(elapsed).ptr(), value.ptr(), Py_LT); }));
+    return rt::truthy(less);
+}
+
+// The one-shot's wait from now: true when the interval has passed, false when
+// the stop flag was found set first. Each check compares the interval first.
+bool one_shot_due(py::handle self, Record& record) {
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        const unsigned long stops = record.stops;
+        double left;
+        if (!before_interval(self, seconds_since(start), left)) return true;
+        if (stop_requested(self)) return false;
+        pause(record, stops, std::min(left, kCheckSeconds));
+    }
 }
 
 // Whether this thread is the worker the timer's latest start() started.
@@ -147,22 +188,17 @@ void init(py::object self, py::object interval_ms, py::object is_on_loop, py::ob
 
 void run(py::object self) {
     Record& record = record_of(self);
-    py::object wake = record.wake;
     if (rt::truthy(rt::get(self, RT_S("is_on_loop")))) {
         while (!stop_requested(self)) {
             call_back(self);
-            wait_interval(self, wake, true);
+            loop_pause(self, record);
         }
         rt::call(rt::builtin(RT_S("print")));
         return;
     }
-    // One-shot: a stop() after start() cancels the call. A run() called
+    // A stop() after start() cancels the worker's call; a run() called
     // directly on a stopped timer calls at once, as it always did.
-    if (stop_requested(self)) {
-        if (!on_own_worker(record)) call_back(self);
-        return;
-    }
-    if (!wait_interval(self, wake, false)) call_back(self);
+    if (one_shot_due(self, record) || !on_own_worker(record)) call_back(self);
 }
 
 py::object get_is_loop(py::object self) { return rt::get(self, RT_S("is_on_loop")); }
@@ -170,27 +206,38 @@ void set_is_loop(py::object self, py::object is_on_loop) { rt::set(self, RT_S("i
 py::object get_is_enabled(py::object self) { return rt::get(self, RT_S("is_enabled")); }
 void set_is_enabled(py::object self, py::object enabled) { rt::set(self, RT_S("is_enabled"), enabled); }
 
-// One worker at a time: the check and the start are one step under the
-// timer's lock, so of concurrent starts one starts and the others refuse.
+// One worker at a time: a start() claims the timer's record before its check
+// (one step under the interpreter lock), so of concurrent starts one goes on
+// and the others refuse, and no lock is held while the check runs host code.
+// Answers true when it refused: a worker of this timer is still alive.
+bool start_unless_running(py::handle self, Record& record) {
+    py::object running = record.worker;
+    if (running && rt::truthy(rt::call_method(running, RT_S("is_alive")))) return true;
+    if (!rt::truthy(rt::get(self, RT_S("is_enabled")))) return false;
+    rt::set(self, RT_S("is_stop"), Py_False);
+    py::object worker = rt::call(rt::global(RT_S("Thread")), {rt::get(self, RT_S("run"))}, RT_KW("target"));
+    record.worker = worker;
+    rt::set(self, RT_S("timer"), worker);
+    try {
+        rt::call_method(worker, RT_S("start"));
+    } catch (...) {
+        record.worker = py::object();   // never ran: no worker to wait for
+        throw;
+    }
+    return false;
+}
+
 void start(py::object self) {
     Record& record = record_of(self);
-    py::object wake = record.wake;
-    const bool refused = holding(wake, [&] {
-        py::object running = record.worker;
-        if (running && rt::truthy(rt::call_method(running, RT_S("is_alive")))) return true;
-        if (!rt::truthy(rt::get(self, RT_S("is_enabled")))) return false;
-        rt::set(self, RT_S("is_stop"), Py_False);
-        py::object worker = rt::call(rt::global(RT_S("Thread")), {rt::get(self, RT_S("run"))}, RT_KW("target"));
-        record.worker = worker;
-        rt::set(self, RT_S("timer"), worker);
-        try {
-            rt::call_method(worker, RT_S("start"));
-        } catch (...) {
-            record.worker = py::object();   // never ran: no worker to wait for
-            throw;
-        }
-        return false;
-    });
+    bool refused = true;
+    if (!record.starting) {
+        record.starting = true;
+        struct Claim {
+            bool& starting;
+            ~Claim() { starting = false; }
+        } claim{record.starting};
+        refused = start_unless_running(self, record);
+    }
     if (refused) rt::call(rt::builtin(RT_S("print")), {RT_S("You can't start a thread that is already running")});
 }
 
@@ -200,7 +247,10 @@ void stop(py::object self) {
     Record* record = find_record(self);
     if (!record) return;
     py::object wake = record->wake;
-    holding(wake, [&] { return rt::call_method(wake, RT_S("notify_all")); });
+    holding(wake, [&] {
+        ++record->stops;
+        return rt::call_method(wake, RT_S("notify_all"));
+    });
 }
 
 void body(rt::Module& m) {

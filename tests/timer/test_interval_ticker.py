@@ -1,12 +1,15 @@
 """The interval timer: its attributes and accessors, one-shot and loop timing,
-intervals that are no positive number, intervals and stop flags changed during
-a wait, stop() during either wait, refused, concurrent and disabled starts,
-callback errors on the worker, restarts, and that the host's thread runs
-freely while a worker waits. Timings are checked with generous margins."""
+intervals that are no positive number or cannot be compared, intervals and stop
+flags changed during a wait, stop() during either wait, refused, concurrent and
+disabled starts, callback errors on the worker, restarts, stop() under a host
+lock that the timer's reads wait for, and that the host's thread runs freely
+while a worker waits. Timings are checked with generous margins."""
 
 import contextlib
 import threading
 import time
+from decimal import Decimal, InvalidOperation
+from fractions import Fraction
 
 import pytest
 
@@ -95,16 +98,34 @@ NO_INTERVAL = [pytest.param(v, id=i) for v, i in [(0, "0"), (-250, "negative"), 
                                                    (float("-inf"), "-inf"), ("250", "text"), (None, "None"),
                                                    (-10 ** 400, "-10**400")]]
 
+# A one-shot compares the elapsed seconds with `interval_sec` as Python does:
+# (seconds it waits) or the error that comparison raises.
+ONE_SHOT_INTERVALS = {
+    "0": (0, 0), "negative": (-0.25, 0), "nan": (float("nan"), 0), "-inf": (float("-inf"), 0),
+    "-10**400": (-10 ** 400, 0), "Decimal": (Decimal("0.2"), 0.2), "Fraction": (Fraction(1, 5), 0.2),
+    "text": ("250", TypeError), "None": (None, TypeError), "list": ([1], TypeError),
+    "Decimal NaN": (Decimal("NaN"), InvalidOperation),
+}
 
-@pytest.mark.parametrize("interval_sec", NO_INTERVAL)
-def test_one_shot_without_a_positive_interval_fires_at_once(interval_sec):
+
+@pytest.mark.parametrize("case", ONE_SHOT_INTERVALS)
+def test_a_one_shot_compares_its_interval_and_an_interval_that_cannot_be_compared_ends_the_worker(case):
+    interval_sec, expected = ONE_SHOT_INTERVALS[case]
     calls = Calls()
     ticker = Ticker(1, False, calls)
     ticker.interval_sec = interval_sec
-    started = time.monotonic()
-    ticker.start()
-    finish(ticker)
-    assert len(calls.times) == 1 and calls.times[0] - started < 0.5
+    with excepthook() as hook:
+        started = time.monotonic()
+        ticker.start()
+        finish(ticker)
+        if isinstance(expected, type):
+            assert calls.times == [] and hook == [(expected, ticker.timer)] and ticker.is_stop is False
+            with pytest.raises(expected):            # a direct run() raises it to the caller, calling nothing
+                ticker.run()
+            assert calls.times == []
+        else:
+            assert hook == [] and len(calls.times) == 1
+            assert expected - 0.01 <= calls.times[0] - started < expected + 0.5
 
 
 @pytest.mark.parametrize("interval_sec", NO_INTERVAL)
@@ -288,6 +309,92 @@ def test_the_timer_attribute_does_not_decide_the_worker(capsys):
     assert not worker.is_alive() and calls.times == []
     ticker.run()                                     # a direct run() on the stopped timer calls at once
     assert calls.threads == [threading.current_thread()]
+
+
+class HostLock:
+    """Host code that takes a lock of the host's own: after its first `passes`
+    calls, it notes that it runs and waits for the lock, at most 2 s, so that a
+    deadlock shows as a timed-out wait instead of a hang."""
+
+    def __init__(self, passes):
+        self.passes = passes
+        self.lock = threading.Lock()
+        self.inside = threading.Event()
+        self.timed_out = False
+
+    def __call__(self):
+        if self.passes:
+            self.passes -= 1
+            return
+        self.inside.set()
+        if self.lock.acquire(timeout=2):
+            self.lock.release()
+        else:
+            self.timed_out = True
+
+
+def reading_runs(host, name, loop):
+    """A timer whose attribute `name` runs `host` at every read (a subclass's property)."""
+
+    class Hostile(Ticker):
+        pass
+
+    def get(self):
+        host()
+        return self.__dict__[name]
+
+    setattr(Hostile, name, property(get, lambda self, value: self.__dict__.__setitem__(name, value)))
+    return Hostile(5000, loop, lambda: None)
+
+
+def interval_runs(host, loop):
+    """A timer whose interval runs `host` when converted (loop) or compared (one-shot)."""
+
+    class Seconds:
+        def __float__(self):
+            host()
+            return 5.0
+
+        def __gt__(self, other):
+            host()
+            return 5.0 > other
+
+    ticker = Ticker(5000, loop, lambda: None)
+    ticker.interval_sec = Seconds()
+    return ticker
+
+
+# The timer, and how many reads pass before one waits: the loop's first read of
+# is_stop comes before its first wait, the waits read at every check.
+HOST_CODE = {
+    "loop's is_stop": (lambda host: reading_runs(host, "is_stop", True), 1),
+    "one-shot's is_stop": (lambda host: reading_runs(host, "is_stop", False), 1),
+    "loop's interval_sec": (lambda host: reading_runs(host, "interval_sec", True), 1),
+    "one-shot's interval_sec": (lambda host: reading_runs(host, "interval_sec", False), 1),
+    "start's is_enabled": (lambda host: reading_runs(host, "is_enabled", True), 0),
+    "loop's interval value": (lambda host: interval_runs(host, True), 1),
+    "one-shot's interval value": (lambda host: interval_runs(host, False), 1),
+}
+
+
+@pytest.mark.parametrize("case", HOST_CODE)
+def test_stop_under_the_hosts_lock_while_host_code_of_the_timer_waits_for_it(capsys, case):
+    """The timer's reads run host code; that code may wait for a lock the host
+    holds around stop(). stop() still returns at once and the worker ends."""
+    make, passes = HOST_CODE[case]
+    host = HostLock(passes)
+    ticker = make(host)
+    starter = threading.Thread(target=ticker.start)
+    with host.lock:
+        starter.start()
+        assert host.inside.wait(2)                   # the host code waits for this lock now
+        began = time.monotonic()
+        ticker.stop()
+        took = time.monotonic() - began
+    starter.join(5)
+    ticker.stop()                                    # the stop above came before start() set is_stop
+    finish(ticker)
+    assert took < 0.5 and not host.timed_out
 
 
 def test_a_stop_wakes_only_its_own_timer():
