@@ -91,11 +91,16 @@ py::dict build_properties(const rt::Args& a) {
     return properties;
 }
 
-// clicked(bool) runs handle_checked(), which takes no flag.
+void handle_checked(py::object self);
+
+// clicked(bool) runs the handle_checked the button has when it connects, which
+// takes no flag.
 void connect_click(py::handle self) {
-    static PyObject* const slot =
-        choicew::click_slot("OptionControl._clicked", RT_S("handle_checked")).release().ptr();   // kept for the process
-    choicew::connect_clicked(self, slot);
+    static PyObject* const built = choicew::self_slot("OptionControl._clicked", [](py::handle me) {
+        handle_checked(py::reinterpret_borrow<py::object>(me));
+        return py::none();
+    }).release().ptr();   // kept for the process
+    choicew::connect_bound(self, RT_S("handle_checked"), "OptionControl._clicked", built);
 }
 
 void construct(const rt::Args& a, py::handle self) {

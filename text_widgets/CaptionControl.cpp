@@ -37,7 +37,8 @@ py::object rgba_to_hex(py::object rgba) {
     if (rt::truthy(rt::call_method(rgba, RT_S("startswith"), {RT_S("#")}))) return rgba;
     py::object text = rt::call_method(rgba, RT_S("replace"), {RT_S("rgba("), RT_S("")});
     text = rt::call_method(text, RT_S("replace"), {RT_S(")"), RT_S("")});
-    py::list parts = rt::call_method(text, RT_S("split"), {RT_S(",")});
+    // Walked as a for loop walks it: a piece's __float__ may change the list.
+    const py::object parts = rt::call_method(text, RT_S("split"), {RT_S(",")});
     std::vector<double> numbers;
     for (py::handle part : parts) {
         py::object number = py::reinterpret_steal<py::object>(rt::checked([&] { return PyNumber_Float(part.ptr()); }));
@@ -181,12 +182,36 @@ void append_later(py::handle self, py::handle made) {
     });
 }
 
-// A host's own set_image_visibility or set_image makes its declaration and
-// appends it itself: the whole call waits then.
-void call_later(py::handle self, rt::Str method, py::handle value) {
-    py::object name = py::reinterpret_borrow<py::object>(method);
-    py::object held = py::reinterpret_borrow<py::object>(value);
-    after_queued_writes(self, [name, held](py::handle label) { rt::call(rt::getattr(label, name), {held}); });
+// The label whose property write is in its picture step. A host's own
+// set_image or set_image_visibility runs there, in the step, and the built-in
+// one it calls (through super()) appends behind the writes that same call
+// posted, as the step's own does; called at any other time it appends at once.
+PyObject* picture_step = nullptr;
+
+void set_image(py::object self, py::object image_path) {
+    if (self.ptr() == picture_step)
+        append_later(self, qtw::store_image(self, image_path));
+    else
+        qtw::set_image(self, image_path);
+}
+
+void set_image_visibility(py::object self, py::object enabled) {
+    if (self.ptr() == picture_step)
+        append_later(self, qtw::image_visibility_rule(self, enabled));
+    else
+        qtw::set_image_visibility(self, enabled);
+}
+
+void run_picture_step(py::handle self, rt::Str method, void (*built)(py::object, py::object), py::handle value) {
+    struct Marked {
+        PyObject* outer = picture_step;
+        explicit Marked(py::handle label) { picture_step = label.ptr(); }
+        ~Marked() { picture_step = outer; }
+    } marked(self);
+    if (qtw::native::ours(self, {method}))
+        built(py::reinterpret_borrow<py::object>(self), py::reinterpret_borrow<py::object>(value));
+    else
+        rt::call_method(self, method, {value});
 }
 
 void step_z_index(py::handle self, py::handle value) {
@@ -195,18 +220,10 @@ void step_z_index(py::handle self, py::handle value) {
 }
 
 void step_image_visibility(py::handle self, py::handle value) {
-    if (qtw::native::ours(self, {RT_S("set_image_visibility")}))
-        append_later(self, qtw::image_visibility_rule(self, value));
-    else
-        call_later(self, RT_S("set_image_visibility"), value);
+    run_picture_step(self, RT_S("set_image_visibility"), set_image_visibility, value);
 }
 
-void step_set_image(py::handle self, py::handle value) {
-    if (qtw::native::ours(self, {RT_S("set_image")}))
-        append_later(self, qtw::store_image(self, value));
-    else
-        call_later(self, RT_S("set_image"), value);
-}
+void step_set_image(py::handle self, py::handle value) { run_picture_step(self, RT_S("set_image"), set_image, value); }
 
 const qtw::StepTable kFurtherSteps = {
     {"text", qtw::step_update_text},
@@ -279,11 +296,9 @@ void body(rt::Module& m) {
                       qtw::doc::update_alignment)
               .method("update_styles", {"self"}, update_styles)
               .method("set_property", {"self", "property_name", "value"}, set_property)
-              .method("set_image_visibility", {"self", "enabled"},
-                      [](py::object self, py::object enabled) { qtw::set_image_visibility(self, enabled); },
+              .method("set_image_visibility", {"self", "enabled"}, set_image_visibility,
                       qtw::doc::set_image_visibility)
-              .method("set_image", {"self", "image_path"},
-                      [](py::object self, py::object path) { qtw::set_image(self, path); })
+              .method("set_image", {"self", "image_path"}, set_image)
               .method("get_property", {"self", "property_name"},
                       [](py::object self, py::object name) {
                           return qtw::get_property(rt::get(self, RT_S("properties")), name);

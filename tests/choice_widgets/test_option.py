@@ -1,6 +1,9 @@
 """OptionControl and the process-wide RadioButtonGroupManager: group ids, regrouping,
 exclusive groups across windows, property paths."""
 
+import gc
+import weakref
+
 import pytest
 from PyQt5.QtCore import Qt
 from PyQt5.QtWidgets import QButtonGroup, QRadioButton
@@ -259,15 +262,69 @@ def test_click_slot_takes_the_flag_so_a_real_error_is_reported(make_option, qtbo
     assert button.isChecked()
 
 
-def test_click_calls_handle_checked_by_name_without_arguments(parent, registry, qtbot):
-    calls = []
+CLICKS = []
 
-    class Host(OptionControl.OptionControl):
-        def handle_checked(self, *args):
-            calls.append(args)
 
-    click(qtbot, Host(parent, **OPTION_ARGS))
-    assert calls == [()]
+class Own(OptionControl.OptionControl):
+    def handle_checked(self, *args):
+        CLICKS.append(("own", args))
+
+
+class Early(OptionControl.OptionControl):
+    """Has its own handle_checked on the instance before the connection is made."""
+
+    def __init__(self, *args, **kwargs):
+        self.handle_checked = lambda *args: CLICKS.append(("early", args))
+        super().__init__(*args, **kwargs)
+
+
+def replace_on_instance(button, monkeypatch):
+    button.handle_checked = lambda *args: CLICKS.append(("later", args))
+
+
+def replace_on_class(button, monkeypatch):
+    monkeypatch.setattr(type(button), "handle_checked", lambda self, *args: CLICKS.append(("patched", args)))
+
+
+@pytest.mark.parametrize("cls, later, called", [
+    (OptionControl.OptionControl, replace_on_instance, [("built-in", 9)]),
+    (OptionControl.OptionControl, replace_on_class, [("built-in", 9)]),
+    (Own, None, [("own", ())]),
+    (Own, replace_on_instance, [("own", ())]),
+    (Own, replace_on_class, [("own", ())]),
+    (Early, replace_on_instance, [("early", ())]),
+])
+def test_click_runs_the_handle_checked_the_button_connected(parent, registry, qtbot, monkeypatch, cls, later,
+                                                             called):
+    CLICKS.clear()
+    monkeypatch.setattr(registry, "enforce_single_check",
+                        classmethod(lambda _, group_id, button: CLICKS.append(("built-in", group_id))))
+    button = cls(parent, **{**OPTION_ARGS, "radioGroupId": 9})
+    if later:
+        later(button, monkeypatch)
+    click(qtbot, button)
+    assert CLICKS == called
+
+
+def test_error_of_an_overriding_slot_is_reported(parent, registry, qtbot, monkeypatch):
+    hooked = []
+    monkeypatch.setattr("sys.excepthook", lambda kind, value, trace: hooked.append(value))
+
+    class Fails(OptionControl.OptionControl):
+        def handle_checked(self):
+            raise ValueError("host slot")
+
+    click(qtbot, Fails(parent, **OPTION_ARGS))
+    assert [str(e) for e in hooked] == ["host slot"]
+
+
+@pytest.mark.parametrize("cls", [OptionControl.OptionControl, Own])
+def test_the_connection_does_not_keep_the_button_alive(registry, cls):
+    button = cls(None, **OPTION_ARGS)
+    alive = weakref.ref(button)
+    del button
+    gc.collect()
+    assert alive() is None
 
 
 @pytest.mark.parametrize("path", ["backColor", "foreColor"])

@@ -207,6 +207,29 @@ def test_rgba_to_hex_keeps_a_hex_text_and_refuses_bad_ones():
         CaptionControl.rgba_to_hex(7)
 
 
+def test_rgba_to_hex_walks_the_pieces_as_python_does():
+    """A piece's __float__ that empties the list split() gave frees the rest: the walk sees it end."""
+    class Piece:
+        def __init__(self, value, pieces):
+            self.value, self.pieces = value, pieces
+
+        def __float__(self):
+            self.pieces.clear()
+            return float(self.value)
+
+    class Colour(str):
+        def replace(self, old, new):
+            return self
+
+        def split(self, sep):
+            pieces = []
+            pieces.extend(Piece(value, pieces) for value in (255, 128, 0, 1))
+            return pieces
+
+    with pytest.raises(ValueError, match=r"not enough values to unpack \(expected 4, got 1\)"):
+        CaptionControl.rgba_to_hex(Colour("rgba(255, 128, 0, 1)"))
+
+
 # ---- Queued sheet writes and trace lines --------------------------------------
 
 def test_set_property_prints_its_trace_and_the_sheet_follows_later(label, qapp, capsys):
@@ -377,16 +400,60 @@ def test_overridden_operations_are_honoured(make_label, qapp, capsys):
     assert label.styleSheet() == ""            # the queued clearing write came after the direct one
 
 
-@pytest.mark.parametrize("path, method", [("image/imageName", "set_image"), ("image/enabled", "set_image_visibility")])
-def test_an_overridden_picture_operation_runs_after_the_queued_writes(make_label, qapp, capsys, path, method):
-    def own(self, value):
-        print("own", method, value)
+PICTURE_STEPS = [
+    ("image/imageName", "set_image", "x.png", "background-image: url(x.png);"),
+    ("image/enabled", "set_image_visibility", False, "background-image: none;"),
+]
+
+
+def picture_override(method, body):
+    return type("Custom", (CaptionControl.CaptionControl,), {method: body})
+
+
+@pytest.mark.parametrize("path, method, value, tail", PICTURE_STEPS)
+@pytest.mark.parametrize("calls_super, sheet_tail", [
+    (False, ""),            # its own direct write is replaced by the queued ones
+    (True, None),           # the built-in declaration still comes after them
+])
+def test_an_overridden_picture_operation_runs_in_the_step(make_label, qapp, capsys, path, method, value, tail,
+                                                          calls_super, sheet_tail):
+    def own(self, argument):
+        print("own", method, argument)
         self.setStyleSheet(self.styleSheet() + "border: 1px solid red;")
-    label = make_label(cls=type("Custom", (CaptionControl.CaptionControl,), {method: own}))
+        if calls_super:
+            getattr(super(type(self), self), method)(argument)
+
+    label = make_label(cls=picture_override(method, own))
     qapp.processEvents()
     capsys.readouterr()
-    label.set_property(path, "x.png")
-    assert lines(capsys) == TRACE
-    qapp.processEvents()
-    assert lines(capsys) == [f"own {method} x.png"]
+    label.set_property(path, value)
+    assert lines(capsys) == TRACE[:-1] + [f"own {method} {value}", "db4"]
     assert label.styleSheet() == LABEL_SHEET + "border: 1px solid red;"
+    qapp.processEvents()
+    assert lines(capsys) == []
+    assert label.styleSheet() == LABEL_SHEET + (tail if sheet_tail is None else sheet_tail)
+    CaptionControl.CaptionControl.set_image_visibility(label, False)       # outside the step: at once
+    assert label.styleSheet().endswith("background-image: none;")
+
+
+@pytest.mark.parametrize("path, method, value, tail", PICTURE_STEPS)
+def test_an_overridden_picture_operation_fails_in_the_step(make_label, qapp, capsys, monkeypatch, path, method,
+                                                           value, tail):
+    hooked = []
+    monkeypatch.setattr("sys.excepthook", lambda kind, error, trace: hooked.append(error))
+
+    def own(self, argument):
+        raise (KeyboardInterrupt if argument == "stop" else ValueError)("own failure")
+
+    label = make_label(cls=picture_override(method, own))
+    qapp.processEvents()
+    capsys.readouterr()
+    assert label.set_property(path, value) is None
+    assert lines(capsys) == TRACE[:-1] + ["Something went wrong:  own failure"]
+    with pytest.raises(KeyboardInterrupt):
+        label.set_property(path, "stop")
+    assert lines(capsys) == TRACE[:-1]
+    getattr(CaptionControl.CaptionControl, method)(label, value)      # the built-in, at once again
+    assert label.styleSheet() == LABEL_SHEET + tail
+    qapp.processEvents()
+    assert label.styleSheet() == LABEL_SHEET and hooked == []
