@@ -103,15 +103,19 @@ void init(const rt::Args& a) {
 
 // ---- Drawing and moving ---------------------------------------------------------------
 
+// The canvas tag of the newest track line: one no host would give its own items,
+// which would otherwise be reshaped with the track and lose the tag at a redraw.
+rt::Str track_tag() { return RT_S("SliderControl.track"); }
+
 void draw_track_and_thumb(py::object self, py::object line_color, py::object pointer_color) {
     py::object x = rt::call_method(self, RT_S("calculate_thumb_x"), {rt::get(self, RT_S("value"))});
     py::object r = rt::get(self, RT_S("pointer_radius"));
     py::object h = div(rt::get(self, RT_S("height")), two());
     py::object right = sub(rt::get(self, RT_S("width")), r);
     // Only the newest track carries the tag, so a geometry change redraws that one.
-    rt::call_method(self, RT_S("dtag"), {RT_S("track"), RT_S("track")});
+    rt::call_method(self, RT_S("dtag"), {track_tag(), track_tag()});
     rt::call_method(self, RT_S("create_line"),
-                    {r, h, right, h, line_color, rt::get(self, RT_S("line_height")), RT_S("track")},
+                    {r, h, right, h, line_color, rt::get(self, RT_S("line_height")), track_tag()},
                     RT_KW("fill", "width", "tags"));
     py::object thumb = rt::call_method(self, RT_S("create_oval"),
                                        {sub(x, r), sub(h, r), add(x, r), add(h, r), pointer_color, ""},
@@ -139,11 +143,18 @@ bool plain(py::handle o, double& out) {
     return true;
 }
 
+bool real(py::handle o) { return PyLong_Check(o.ptr()) || PyFloat_Check(o.ptr()); }
+
 // Where x lies along the track, from 0 at its left end. A track of no length
-// (a slider twice the radius wide) has one point, the left end.
-py::object along(py::handle x, py::handle r, py::handle track) {
+// (a slider twice the radius wide) has one point, the left end: 0.0 for a
+// range of ints and floats, as the division gives at other widths, and an
+// exact 0 for any other numbers (Decimal, Fraction), which may not mix with
+// floats.
+py::object along(py::handle x, py::handle r, py::handle track, py::handle minimum, py::handle span) {
     if (!rt::truthy(track)) {
-        static PyObject* const start = PyFloat_FromDouble(0.0);
+        static PyObject* const real_start = PyFloat_FromDouble(0.0);
+        static PyObject* const exact_start = PyLong_FromLong(0);
+        PyObject* start = real(minimum) && real(span) ? real_start : exact_start;
         return py::reinterpret_borrow<py::object>(start);
     }
     return div(sub(x, r), track);
@@ -156,7 +167,7 @@ void move_thumb_any(py::handle self, py::object x) {
     py::object minimum = rt::get(self, RT_S("minimum"));
     py::object span = sub(rt::get(self, RT_S("maximum")), minimum);
     py::object track = sub(rt::get(self, RT_S("width")), mul(two(), r));
-    rt::set(self, RT_S("value"), add(minimum, mul(along(x, r, track), span)));
+    rt::set(self, RT_S("value"), add(minimum, mul(along(x, r, track, minimum, span), span)));
 }
 
 // The drag step. Plain numbers take the double arithmetic and the canvas's own
@@ -221,7 +232,7 @@ void redraw(py::handle self) {
     py::object r = rt::get(self, RT_S("pointer_radius"));
     py::object h = div(rt::get(self, RT_S("height")), two());
     py::object right = sub(rt::get(self, RT_S("width")), r);
-    rt::call_method(self, RT_S("coords"), {RT_S("track"), r, h, right, h});
+    rt::call_method(self, RT_S("coords"), {track_tag(), r, h, right, h});
     put_thumb(self, clamped(self, thumb_x(self, rt::get(self, RT_S("value"))), r), r);
 }
 

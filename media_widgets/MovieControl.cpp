@@ -46,7 +46,6 @@ void init(const rt::Args& a) {
             rt::call(tk_class(RT_S("Button")), {video_frame, RT_S("Pause"), rt::get(self, RT_S("pause"))},
                      RT_KW("text", "command")));
     rt::call_method(video_frame, RT_S("bind"), {RT_S("<Destroy>"), rt::get(self, RT_S("destroy"))});
-    tk::carry_zindex(video_frame, rt::get(self, RT_S("zIndex")));
 }
 
 // A player that goes stops first, so nothing of it plays on; destroying it
@@ -93,10 +92,9 @@ void destroy(py::object self, py::object /*event*/) {
     rt::call_method(rt::get(self, RT_S("pause_button")), RT_S("destroy"));
 }
 
-// The video frame stands for the holder among the container's children.
-py::object video_frame(py::handle self) { return rt::get(self, RT_S("video_frame")); }
-
-void set_zindex(py::object self) { tk::set_zindex(video_frame(self)); }
+// The video frame is re-stacked among the container's children by the
+// holder's value; the frame itself carries none.
+void set_zindex(py::object self) { tk::set_held_zindex(rt::get(self, RT_S("video_frame")), self); }
 
 void body(rt::Module& m) {
     m.from_import("tessal.shared", {"utils"});
@@ -109,7 +107,6 @@ void body(rt::Module& m) {
                       {"self", "frame", "id", "width", "height", "type", "pos_x", "pos_y", "video_link", "zIndex",
                        rt::opt("rowCol")},
                       init)
-              .attr("zIndex", tk::held_zindex(m.name(), "MovieControl", "video_frame", video_frame))
               .method("set_zindex", {"self"}, set_zindex)
               .method("load", {"self"}, load)
               .method("pack", {"self"}, pack)

@@ -1,6 +1,9 @@
 // PlotControl: a matplotlib chart drawn from a JSON chart description into a
 // Tk container. The chart object holds the figure; the figure canvas's Tk
 // widget (the drawing surface) stands in the container.
+#include <cctype>
+#include <string>
+
 #include "media_widgets/chart_description.hpp"
 #include "runtime/deliverable.hpp"
 #include "tk/stacking.hpp"
@@ -107,7 +110,8 @@ py::object surface(py::handle self) {
 
 // matplotlib's Tk canvas binds handlers of its own on the toplevel window;
 // they hold the canvas, and so the figure, for as long as that window lives.
-// The chart takes them off when its drawing surface goes.
+// The chart takes them off once its drawing surface has gone, after they ran
+// for it (the "close_event" the host may have connected comes from them).
 
 py::list commands_of(py::handle toplevel) {
     py::object names = rt::get(toplevel, RT_S("_tclCommands"));
@@ -140,7 +144,17 @@ void release_toplevel_bindings(py::handle toplevel, const py::list& names) {
         if (rt::contains(commands_of(toplevel), name)) rt::call_method(toplevel, RT_S("deletecommand"), {name});
 }
 
-// FigureCanvasTkAgg(fig, master=frame), its toplevel handlers released with its surface.
+// A text as one Tcl word: each character other than a letter or digit escaped.
+std::string tcl_word(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && !(c & 0x80)) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// FigureCanvasTkAgg(fig, master=frame), its toplevel handlers released once its surface is gone.
 py::object figure_canvas(py::handle fig, py::handle frame) {
     py::object toplevel = rt::call_method(frame, RT_S("winfo_toplevel"));
     py::list before = commands_of(toplevel);
@@ -148,14 +162,19 @@ py::object figure_canvas(py::handle fig, py::handle frame) {
     py::list added;
     for (py::handle name : commands_of(toplevel))
         if (!rt::contains(before, name)) added.append(name);
-    py::object release = rt::make_function(
-        "PlotControl.release", {rt::opt("event")},
-        [toplevel, added](const rt::Args&) -> py::object {
-            release_toplevel_bindings(toplevel, added);
-            return py::none();
-        });
+    py::object release = rt::make_function("PlotControl.release", {}, [toplevel, added](const rt::Args&) -> py::object {
+        release_toplevel_bindings(toplevel, added);
+        return py::none();
+    });
+    // Bound on the toplevel after matplotlib's own <Destroy> handler, so that
+    // one runs first; a Tcl test keeps other widgets' destruction out of Python.
+    py::object command = rt::call_method(toplevel, RT_S("register"), {release});
+    added.append(command);
     py::object widget = rt::call_method(canvas, RT_S("get_tk_widget"));
-    rt::call_method(widget, RT_S("bind"), {"<Destroy>", release, "+"});
+    py::str script("+if {[string equal %W " + tcl_word(rt::utf8(rt::get(widget, RT_S("_w")))) + "]} " +
+                   rt::utf8(command));
+    rt::call_method(rt::get(toplevel, RT_S("tk")), RT_S("call"),
+                    {"bind", rt::get(toplevel, RT_S("_w")), "<Destroy>", script});
     return canvas;
 }
 
@@ -195,7 +214,6 @@ void init(const rt::Args& a) {
                         RT_KW("column", "row"));
     }
     rt::call_method(self, RT_S("display_chart"));
-    tk::carry_zindex(surface(self), rt::get(self, RT_S("zIndex")));
 }
 
 // Takes this chart's drawing surface off the container; other charts and
@@ -334,7 +352,9 @@ void process_set_property(py::object self, py::object name, py::object value, py
     if (plain && rt::equals(name, RT_S("title"))) set_title(self, value);
 }
 
-void set_zindex(py::object self) { tk::set_zindex(surface(self)); }
+// The drawing surface is re-stacked among the container's children by the
+// chart's value; the surface itself carries none.
+void set_zindex(py::object self) { tk::set_held_zindex(surface(self), self); }
 
 void body(rt::Module& m) {
     m.import("json");
@@ -355,7 +375,6 @@ void body(rt::Module& m) {
                       {"self", "frame", "id", "back_color", "width", "height", "type", "pos_x", "pos_y",
                        "chart_options", "zIndex", rt::opt("rowCol")},
                       init)
-              .attr("zIndex", tk::held_zindex(m.name(), "PlotControl", "canvas", surface))
               .method("set_zindex", {"self"}, set_zindex)
               .method("display_chart", {"self"}, display_chart)
               .method("destroy", {"self"}, destroy)

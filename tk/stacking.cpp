@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/classes.hpp"
 #include "runtime/fast.hpp"
 
 namespace tk {
@@ -36,9 +35,10 @@ bool greater(py::handle a, py::handle b) {
     return r == 1;
 }
 
-}  // namespace
-
-void set_zindex(py::handle widget) {
+// Re-stacks widget among its parent's children; `owner` holds the stacking
+// value compared with the siblings' (the widget itself, or the holder object
+// that made it).
+void stack(py::handle widget, py::handle owner) {
     py::object parent_name = rt::call_method(widget, RT_S("winfo_parent"));
     py::object parent = rt::call_method(rt::get(widget, RT_S("master")), RT_S("nametowidget"), {parent_name});
     py::object listed = rt::call_method(parent, RT_S("winfo_children"));
@@ -62,58 +62,24 @@ void set_zindex(py::handle widget) {
     py::object lower = window_lower();
     for (std::size_t i : order) rt::call(lower, {children[i]});
 
+    // A holder's widget is never put below itself, whatever value the host gave it.
+    const bool held = owner.ptr() != widget.ptr();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const py::object& child = children[*it];
+        if (held && child.ptr() == widget.ptr()) continue;
         py::object theirs = attribute_or_null(child, RT_S("zIndex"));
         if (!theirs) continue;
-        py::object mine = rt::get(widget, RT_S("zIndex"));
+        py::object mine = rt::get(owner, RT_S("zIndex"));
         if (greater(theirs, mine)) rt::call(lower, {child, widget});
     }
 }
 
-void carry_zindex(py::handle widget, py::handle value) { rt::set(widget, RT_S("zIndex"), value); }
+}  // namespace
 
-py::object held_zindex(const std::string& module, const std::string& holder_class, const char* made,
-                       HeldWidget widget) {
-    auto own = [](py::handle holder) { return rt::get(holder, RT_S("__dict__")); };
-    py::str made_name(made);
-    // The holder's widget, or null while the constructor has not made it yet.
-    auto held = [own, made_name, widget](py::handle holder) {
-        int r = PyDict_Contains(own(holder).ptr(), made_name.ptr());
-        if (r < 0) throw py::error_already_set();
-        return r ? widget(holder) : py::object();
-    };
-    auto missing = [](py::handle holder) {
-        PyErr_Format(PyExc_AttributeError, "'%.100s' object has no attribute 'zIndex'", Py_TYPE(holder.ptr())->tp_name);
-        throw py::error_already_set();
-    };
-    const std::string name = holder_class + ".zIndex";
-    py::object get = rt::make_function(name, {"self"}, [own, missing](const rt::Args& a) -> py::object {
-        PyObject* v = PyDict_GetItemWithError(own(a[0]).ptr(), RT_S("zIndex").ptr);
-        if (!v) {
-            if (PyErr_Occurred()) throw py::error_already_set();
-            missing(a[0]);
-        }
-        return py::reinterpret_borrow<py::object>(v);
-    }, nullptr, module);
-    py::object set = rt::make_function(name, {"self", "value"}, [own, held](const rt::Args& a) -> py::object {
-        rt::set_item(own(a[0]), RT_S("zIndex"), a[1]);
-        py::object w = held(a[0]);
-        if (w) carry_zindex(w, a[1]);
-        return py::none();
-    }, nullptr, module);
-    py::object del = rt::make_function(name, {"self"}, [own, missing, held](const rt::Args& a) -> py::object {
-        py::object d = own(a[0]);
-        int r = PyDict_Contains(d.ptr(), RT_S("zIndex").ptr);
-        if (r < 0) throw py::error_already_set();
-        if (r == 0) missing(a[0]);
-        if (PyDict_DelItem(d.ptr(), RT_S("zIndex").ptr) < 0) throw py::error_already_set();
-        py::object w = held(a[0]);
-        if (w && attribute_or_null(w, RT_S("zIndex")) && PyObject_DelAttr(w.ptr(), RT_S("zIndex").ptr) < 0)
-            throw py::error_already_set();
-        return py::none();
-    }, nullptr, module);
-    return rt::call(rt::builtin(RT_S("property")), {get, set, del, "The stacking value, carried by the widget that stands for this holder."});
-}
+void set_zindex(py::handle widget) { stack(widget, widget); }
+
+void set_held_zindex(py::handle widget, py::handle holder) { stack(widget, holder); }
+
+void carry_zindex(py::handle widget, py::handle value) { rt::set(widget, RT_S("zIndex"), value); }
 
 }  // namespace tk

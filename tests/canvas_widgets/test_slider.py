@@ -1,6 +1,8 @@
 """The track bar: geometry of track and thumb, presses and drags, value setting
 and clamping, and geometry changes through its properties."""
 import tkinter
+from decimal import Decimal
+from fractions import Fraction
 
 import pytest
 
@@ -36,14 +38,19 @@ def press(s, x, event="<Button-1>"):
     s.event_generate(event, x=x, y=15)
 
 
+def track_line(s):
+    """The newest track: the last line item."""
+    return [item for item in s.find_all() if s.type(item) == "line"][-1]
+
+
 def track(s):
-    return s.coords("track")
+    return s.coords(track_line(s))
 
 
 def test_construction(slider, holder):
     s = slider
-    assert track(s) == [10.0, 15.0, 190.0, 15.0] and s.itemcget("track", "width") == "5.0"
-    assert s.itemcget("track", "fill") == "#ff0000"
+    assert track(s) == [10.0, 15.0, 190.0, 15.0] and s.itemcget(track_line(s), "width") == "5.0"
+    assert s.itemcget(track_line(s), "fill") == "#ff0000"
     assert thumb(s) == [0.0, 5.0, 20.0, 25.0]
     assert s.itemcget(s.thumb, "fill") == "#0000ff" and s.itemcget(s.thumb, "outline") == ""
     assert s.get_property("value") == 0 and type(s.value) is int
@@ -138,7 +145,17 @@ def test_second_draw_adds_items_and_only_the_new_ones_move(slider):
     assert slider.coords(first_thumb) == [0.0, 5.0, 20.0, 25.0] and thumb(slider) == [90.0, 5.0, 110.0, 25.0]
     slider.set_property("width", 300)
     assert slider.coords(first_track) == [10.0, 15.0, 190.0, 15.0] and track(slider) == [10.0, 15.0, 290.0, 15.0]
-    assert slider.itemcget("track", "fill") == "#00ff00"
+    assert slider.itemcget(track_line(slider), "fill") == "#00ff00"
+
+
+def test_the_hosts_own_items_tagged_track_are_left_alone(slider):
+    mine = slider.create_rectangle(1, 1, 5, 5, tags=("track",))
+    slider.tag_lower(mine)                         # first in the display list
+    slider.set_property("width", 300)
+    slider.draw_track_and_thumb("#00ff00", "#000000")
+    slider.set_property("height", 40)
+    assert slider.coords(mine) == [1.0, 1.0, 5.0, 5.0] and slider.gettags(mine) == ("track",)
+    assert track(slider) == [10.0, 20.0, 290.0, 20.0]
 
 
 def test_attributes_are_the_listed_ones_and_hide_no_toolkit_method(slider):
@@ -149,7 +166,7 @@ def test_attributes_are_the_listed_ones_and_hide_no_toolkit_method(slider):
     slider.set_property("type", "big")
     slider.set_property("zIndex", 4)
     assert not (set(vars(slider)) - toolkit) & set(dir(tkinter.Canvas))
-    assert slider.type(slider.thumb) == "oval" and slider.type("track") == "line"
+    assert slider.type(slider.thumb) == "oval" and slider.type(track_line(slider)) == "line"
 
 
 @pytest.mark.parametrize("name, value", [("type", "big"), ("zIndex", 4)])
@@ -169,7 +186,10 @@ ZERO_TRACK_MOVES = [
 
 
 @pytest.mark.parametrize("move", ZERO_TRACK_MOVES)
-@pytest.mark.parametrize("minimum, maximum", [(0, 100), (5, 50), (-2.5, 2.5)])
+@pytest.mark.parametrize("minimum, maximum", [
+    (0, 100), (5, 50), (-2.5, 2.5),
+    # Numbers that do not mix with floats keep their own kind: no float arithmetic reaches them.
+    (Decimal(0), Decimal(100)), (Decimal("-1.5"), 3), (Fraction(1, 3), Fraction(5))])
 def test_a_track_of_no_length_maps_every_move_to_the_minimum(holder, tk_root, monkeypatch, move, minimum, maximum):
     errors = []
     monkeypatch.setattr(tk_root, "report_callback_exception", lambda *e: errors.append(e[1]))
@@ -177,7 +197,8 @@ def test_a_track_of_no_length_maps_every_move_to_the_minimum(holder, tk_root, mo
     holder.update()
     assert track(s) == [10.0, 15.0, 10.0, 15.0]
     move(s)
-    assert errors == [] and s.value == minimum and type(s.value) is float
+    assert errors == [] and s.value == minimum
+    assert type(s.value) is (float if isinstance(minimum, (int, float)) else type(minimum))
     assert thumb(s) == [0.0, 5.0, 20.0, 25.0]
 
 
@@ -215,7 +236,6 @@ def test_host_overrides_and_other_numbers(holder):
     t.event_generate("<Button-1>", x=107, y=15)
     assert t.value == 50.0
 
-    from fractions import Fraction
     f = make(tkinter.Frame(holder.master), minimum=Fraction(0), maximum=Fraction(100), width=200.0, pos_y=100)
     holder.update()
     press(f, 100)

@@ -107,7 +107,7 @@ def test_failures(container):
         s.set_zindex()
 
 
-# ---- Holders: the widget a holder makes stands for it among the siblings -------------------
+# ---- Holders: the spinner's canvas stands for it; a chart's surface and a video frame carry no value ----
 
 CHART = ('{"type": "bar", "data": [1], "xAxisLabel": "x", "yAxisLabel": "y", '
          '"showXAxisLabel": true, "showYAxisLabel": false}')
@@ -129,48 +129,61 @@ def chart(parent, z):
     return c, c.canvas.get_tk_widget()
 
 
-def restack(holder, value):
-    """The host gives the holder a new stacking value, the way the holder takes one."""
-    if isinstance(holder, SpinnerControl.SpinnerControl):
-        holder.set_property("zIndex", value)
-    else:
-        holder.zIndex = value
-
-
-HOLDERS = [spinner, movie, chart]
-
-
-@pytest.mark.parametrize("make", HOLDERS)
-def test_a_holders_widget_carries_its_value_from_the_start_and_follows_it(container, make):
-    holder, widget = make(container, 5)
+def test_the_spinners_canvas_carries_its_value_from_the_start_and_follows_it(container):
+    holder, widget = spinner(container, 5)
     assert widget.zIndex == 5
-    s = swatch(container, 100, 1)                 # by position s ends lowest; by value the holder's goes below it
+    s = swatch(container, 100, 1)                 # by position s ends lowest; by value the spinner's goes below it
     container.update()
     s.set_zindex()
     assert stacking(container) == [widget, s]
-    restack(holder, 0)
+    holder.set_property("zIndex", 0)
     assert widget.zIndex == 0
     s.set_zindex()
     assert stacking(container) == [s, widget]
 
 
-@pytest.mark.parametrize("make", HOLDERS)
-def test_a_holder_stacks_its_widget_without_writing_the_value(container, make):
+@pytest.mark.parametrize("make", [movie, chart])
+def test_siblings_stack_a_charts_or_video_players_widget_by_position_only(container, make):
+    holder, widget = make(container, 5)
+    assert not hasattr(widget, "zIndex")
+    s = swatch(container, 100, 1)                 # the holder's greater value does not put its widget below s
+    container.update()
+    s.set_zindex()
+    assert stacking(container) == [s, widget]
+    holder.zIndex = 9
+    s.set_zindex()
+    assert stacking(container) == [s, widget] and not hasattr(widget, "zIndex")
+
+    own = tkinter.Frame(container)                # a track bar whose value was never set, beside the widget
+    _, beside = make(own, 5)
+    slider = SliderControl.SliderControl(own, "t", "#ffffff", "#000000", None, 200, 30, "t", 0, 0, 0, 10, 1, 3)
+    container.update()
+    slider.set_zindex()
+    assert stacking(own) == [beside, slider]
+
+
+@pytest.mark.parametrize("make", [spinner, movie, chart])
+def test_a_holder_stacks_its_widget_by_its_own_value_without_writing_it(container, make):
     holder, widget = make(container, 2)
     above = sibling(container, tkinter.Frame, 0, 8)
+    beneath = sibling(container, tkinter.Frame, 200, 1)
     container.update()
-    widget.zIndex = 3                             # the host's own write to the widget stays
     holder.set_zindex()
-    assert widget.zIndex == 3
-    assert stacking(container).index(above) == stacking(container).index(widget) - 1
+    assert stacking(container) == [beneath, above, widget]
+    assert getattr(widget, "zIndex", None) == (2 if make is spinner else None)
+    widget.zIndex = 30                            # the host's own write to the widget stays
+    holder.set_zindex()
+    assert widget.zIndex == 30
 
 
 @pytest.mark.parametrize("make", [movie, chart])
-def test_deleting_a_holders_value_takes_it_off_its_widget(container, make):
+def test_a_holder_without_a_value_fails_as_a_widget_without_one(container, make):
     holder, widget = make(container, 4)
+    sibling(container, tkinter.Frame, 0, 8)
     del holder.zIndex
-    assert not hasattr(holder, "zIndex") and not hasattr(widget, "zIndex")
+    container.update()
     with pytest.raises(AttributeError, match="zIndex"):
-        del holder.zIndex
+        holder.set_zindex()
     holder.zIndex = 6
-    assert widget.zIndex == 6 and vars(holder)["zIndex"] == 6
+    holder.set_zindex()
+    assert vars(holder)["zIndex"] == 6 and not hasattr(widget, "zIndex")

@@ -162,9 +162,9 @@ def movie_snapshot(movie):
 
 def movie_restore(env, movie, snap):
     # A stacking value that cannot be compared stays by design (a hostile constructor's too):
-    # the usable one is put back, and the video frame takes it.
+    # the usable one is put back; the video frame carries none.
     movie.zIndex = 3
-    assert movie.video_frame.zIndex == 3
+    assert not hasattr(movie.video_frame, "zIndex")
 
 
 def movie_dispose(env, movie):
@@ -192,7 +192,7 @@ def movie_row():
         ctor_args=movie_args,
         ops=[Op("load"), Op("pack"), Op("play"), Op("pause"), Op("set_zindex"),
              Op("destroy", args=lambda env, m: [("event", None)]),
-             # The host writes the stacking value directly; the video frame takes it too.
+             # The host writes the stacking value directly; set_zindex then compares it.
              Op("__setattr__", args=lambda env, m: [("name", "zIndex"), ("value", 4)], pools={"name": ["zIndex"]})],
         setup=clip_setup, check=movie_check, snapshot=movie_snapshot, restore=movie_restore, dispose=movie_dispose,
         exit_run=movie_exit_run, toolkit_faults=tk_crashes)
@@ -244,7 +244,7 @@ def chart_restore(env, chart, tree):
     chart.properties = tree
     chart.fig.suptitle("")
     chart.zIndex = 2
-    assert chart.canvas.get_tk_widget().zIndex == 2
+    assert not hasattr(chart.canvas.get_tk_widget(), "zIndex")
 
 
 def chart_check(env, chart):

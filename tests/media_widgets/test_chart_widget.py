@@ -63,7 +63,7 @@ def test_construction_keeps_the_arguments_and_places_a_figure_of_that_size(make,
     assert widget.master is container and container.winfo_children() == [widget]
     info = widget.place_info()
     assert (info["x"], info["y"], info["width"], info["height"]) == ("10", "20", "640", "480")
-    assert widget.zIndex == 2                         # the surface stands for the chart among its siblings
+    assert not hasattr(widget, "zIndex")              # the value is the chart's: siblings' stacking leaves the surface alone
 
 
 def test_a_grid_cell_takes_the_surface_and_the_size_still_sets_the_figure(make, container):
@@ -261,6 +261,32 @@ def test_destroy_keeps_the_other_charts_handlers_working(make, container, tk_win
     tk_window.event_generate("<MouseWheel>", delta=120, x=20, y=220)       # reaches the other chart's handler
     surface(second).destroy()
     assert tk_window.bind("<MouseWheel>").strip() == "" and tk_window.bind("<Destroy>").strip() == ""
+
+
+@pytest.mark.parametrize("ending", ["destroy", "container", "window"])
+def test_close_event_reaches_the_hosts_handler_as_in_a_plain_embedding(tk_root, monkeypatch, ending):
+    from matplotlib.backends.backend_tkagg import FigureCanvasTkAgg
+    from matplotlib.figure import Figure
+    errors = []
+    monkeypatch.setattr(tk_root, "report_callback_exception", lambda *e: errors.append(e[1]))
+    window = tk.Toplevel(tk_root)
+    frame = tk.Frame(window)
+    frame.place(x=0, y=0, width=300, height=300)
+    chart = PlotControl.PlotControl(frame, "c", "#fff", 200, 100, "chart", 0, 0, BAR, 1)
+    plain = FigureCanvasTkAgg(Figure(), master=frame)
+    closed = []
+    chart.canvas.mpl_connect("close_event", lambda event: closed.append("chart"))
+    plain.mpl_connect("close_event", lambda event: closed.append("plain"))
+    window.update()
+    if ending == "destroy":
+        chart.destroy()
+        plain.get_tk_widget().destroy()
+    else:
+        (frame if ending == "container" else window).destroy()
+    assert sorted(closed) == ["chart", "plain"] and errors == []
+    if window.winfo_exists():                     # the chart's handlers went; the plain canvas keeps its own
+        assert [len(window.bind(s).strip().splitlines()) for s in ("<Destroy>", "<MouseWheel>")] == [1, 1]
+        window.destroy()
 
 
 def test_destroy_on_a_container_without_the_surface_does_nothing(chart, container, tk_window):

@@ -54,7 +54,7 @@ def test_construction_makes_a_placed_frame_with_two_unshown_buttons(movie, conta
     container.update()
     assert frame.winfo_manager() == "place"
     assert (frame.winfo_x(), frame.winfo_y(), frame.winfo_width(), frame.winfo_height()) == (10, 20, 320, 240)
-    assert frame.zIndex == 3                         # the frame stands for the holder among its siblings
+    assert not hasattr(frame, "zIndex")              # the value is the holder's: siblings' stacking leaves the frame alone
     assert [b.cget("text") for b in (movie.play_button, movie.pause_button)] == ["Play", "Pause"]
     assert all(b.master is frame and b.winfo_manager() == "" for b in (movie.play_button, movie.pause_button))
     assert frame.winfo_children() == [movie.play_button, movie.pause_button]
