@@ -9,6 +9,7 @@ set -euo pipefail
 suite=$1; shift
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/build/board/chroot-$suite
+. "$top/board/mirror.sh"
 
 case $suite in
   bullseye) extra=ccache ;;
@@ -17,14 +18,15 @@ case $suite in
 esac
 
 if [ ! -e "$dir/.made" ]; then
+  mirror=$(board_archive "$suite")
   rm -rf "$dir"
   mkdir -p "$(dirname "$dir")"
   echo "Making the $suite build chroot in $dir (a few minutes, once)"
-  # Debian 11 has no security suite for arm64; the release itself is enough
-  # for building.
+  # The release alone: the modules are built against what every system of
+  # the suite has.
   mmdebstrap --quiet --variant=apt --architectures=amd64,arm64 \
     --include="crossbuild-essential-arm64,cmake,make,python3,pybind11-dev,qtbase5-dev:arm64,libgtest-dev:arm64,libcrypt-dev:arm64,${extra// /,}" \
-    "$suite" "$dir" http://deb.debian.org/debian
+    "$suite" "$dir" "$mirror"
   touch "$dir/.made"
 fi
 

@@ -3,7 +3,7 @@
 
 EMU_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 EMU_BOARD=$EMU_TOP/build/board
-EMU_MIRROR=${EMU_MIRROR:-http://deb.debian.org/debian}
+. "$EMU_TOP/board/mirror.sh"
 EMU_TOOLS="mmdebstrap qemu-user-static binfmt-support arch-test"
 
 emu_say() { echo "[board-emu] $*" >&2; }

@@ -17,15 +17,12 @@ case $suite in
     bookworm)
         # pip and venv for the wheel's install; pytest's own backports.
         packages="$packages python3-venv python3-pip python3-exceptiongroup python3-tomli"
-        sources="deb $EMU_MIRROR bookworm main
-deb $EMU_MIRROR bookworm-updates main
-deb http://deb.debian.org/debian-security bookworm-security main" ;;
+        suites="bookworm bookworm-updates bookworm-security" ;;
     bullseye)
         # Debian 11 has no tkcalendar: bookworm's (pure Python) is added below, as pip would add it.
         packages=${packages/ tkcalendar/ python3-babel}
-        # Its security suite has no arm64 index on the mirror.
-        sources="deb $EMU_MIRROR bullseye main
-deb $EMU_MIRROR bullseye-updates main" ;;
+        # Its security suite lists arm64 packages the archive does not serve.
+        suites="bullseye bullseye-updates" ;;
     *) emu_die "unknown suite $suite (bookworm or bullseye)" ;;
 esac
 packages=$(echo $packages)
@@ -42,6 +39,11 @@ fi
 emu_tools
 emu_binfmt
 emu_no_mounts_under "$root" || emu_die "something is mounted under $root; not touching it"
+sources=
+for s in $suites; do
+    base=$(board_archive "$s")
+    sources+="deb $base $s main"$'\n'
+done
 rm -rf "$root"
 start=$(date +%s)
 emu_say "making the $suite arm64 root (extract only)"

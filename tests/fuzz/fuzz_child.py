@@ -338,6 +338,8 @@ class Child:
             if op.name == "__init__":
                 args = self.values(op, None, record["args"])
                 result, error, out = self.call(None, op, args, record.get("form", "pos"))
+                if row.after_ctor:
+                    row.after_ctor(self.env)
                 if judge:
                     self.judge(op, record, result, error, out)
                 if row.kind == "device" and error is None:

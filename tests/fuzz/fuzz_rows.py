@@ -59,6 +59,9 @@ class Row:
     toolkit (a size X cannot draw): once a call of a kind dies as the plain-Python
     peer dies too, every call of that kind is left out for the rest of the row.
     The test process reads them: plain Python, no toolkit.
+    after_ctor(env): runs after each constructor call, raised or not: a screen
+    row's toolkit draws what the call made there, so a death of the drawing
+    comes during that call (as `restore` does it for the other operations).
     """
     module: str
     ctor_args: Callable
@@ -76,6 +79,7 @@ class Row:
     setup: Optional[Callable] = None
     toolkit_faults: Optional[Callable] = None
     toolkit_kinds: Dict[str, Callable] = field(default_factory=dict)
+    after_ctor: Optional[Callable] = None
     ctor_xfail: Optional[str] = None
     exit_xfail: Optional[str] = None
 

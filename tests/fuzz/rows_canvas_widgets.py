@@ -227,7 +227,8 @@ def slider_restore(env, slider, snap):
         pass
     state_restore(slider, snap)
     slider.configure(width=200, height=30)
-    slider.coords("track", 10, 15, 190, 15)
+    lines = [item for item in slider.find_all() if slider.type(item) == "line"]
+    slider.coords(lines[-1], 10, 15, 190, 15)            # the newest track, the one geometry changes redraw
 
 
 def slider_check(env, slider):
@@ -276,21 +277,35 @@ def slider_oversize(record):
     """A width or height given to the slider that Tk holds as more pixels than X can draw: the
     canvas asks X for a pixmap that wide and X's error ends the process, in plain Tk too (on
     arm64 Tk saturates a huge number to INT_MAX; x86-64 wraps it to INT_MIN, no width at all).
-    A write of the attribute counts when set_property (which may apply the geometry) follows it."""
+    The constructor's sizes count, and a write of the attribute when set_property (which may
+    apply the geometry) follows it."""
     steps = ([record["prelude"]] if record.get("prelude") else []) + [record]
     for i, step in enumerate(steps):
         args = dict(step["args"])
-        if step["op"] == "set_property":
-            name, value = args.get("property_name"), args.get("value")
+        if step["op"] == "__init__":
+            sizes = [args.get("width"), args.get("height")]
+        elif step["op"] == "set_property":
+            sizes = [sized(args.get("property_name"), args.get("value"))]
         elif step["op"] == "__setattr__" and i + 1 < len(steps) and steps[i + 1]["op"] == "set_property":
-            name, value = args.get("name"), args.get("value")
+            sizes = [sized(args.get("name"), args.get("value"))]
         else:
             continue
-        if name is None or value is None or name[0] not in ("text", "pool"):
-            continue
-        if name[1] in ("width", "height") and (tk_pixels(value) or 0) >= X_SIDE:
+        if any(size is not None and (tk_pixels(size) or 0) >= X_SIDE for size in sizes):
             return True
     return False
+
+
+def sized(name, value):
+    """The value written, when the name (a text or pool recipe) is the width or the height; else None."""
+    if name is None or name[0] not in ("text", "pool") or name[1] not in ("width", "height"):
+        return None
+    return value
+
+
+def slider_drawn(env):
+    """What a constructor call made is drawn within the call: update() maps it, draws it and waits
+    for the X server's answers (a slider that got placed, whole or half-made)."""
+    env.tk_root.update()
 
 
 SLIDER_OPS = [
@@ -565,6 +580,7 @@ ROWS = [
         check=slider_check, snapshot=slider_snapshot, restore=slider_restore, dispose=dispose,
         setup=record_callback_errors, toolkit_faults=tk_crashes,
         toolkit_kinds={"a width or height Tk holds as more pixels than X can draw": slider_oversize},
+        after_ctor=slider_drawn,
         by_design=attribute_by_design("SliderControl", "SliderControl")),
     Row(module="SpinnerControl", ctor_args=spinner_args,
         ops=[
