@@ -2,6 +2,7 @@
 constructor starts, retuning it, the message lines with each tag, and the
 three partial objects a failed construction can leave."""
 
+import gc
 import importlib
 
 import pytest
@@ -73,6 +74,23 @@ def test_a_failed_step_leaves_a_partial_object(capsys, name, tag, failing):
         assert capsys.readouterr().out == (f"Error while changing the frequency {tag} "
                                            f"'{name}' object has no attribute 'pwm'\n")
         assert "frequency" not in vars(drive) or drive.frequency == 500
+
+
+@pytest.mark.parametrize("name, tag", DRIVES)
+def test_the_signal_runs_while_its_driver_lives(name, tag):
+    # The driver holds the library's PWM object and nothing else does: a host
+    # that drops the driver drops the signal, which the library then stops.
+    def start():
+        drive = cls(name)(PIN, 300)
+        assert simboard.pwm(PIN) == (300, 50, True)
+        return drive
+
+    kept = start()
+    gc.collect()
+    assert simboard.pwm(PIN) == (300, 50, True)
+    del kept
+    gc.collect()
+    assert simboard.pwm(PIN) is None
 
 
 @pytest.mark.parametrize("name, tag", DRIVES)

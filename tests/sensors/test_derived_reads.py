@@ -100,6 +100,10 @@ def test_resistance_probes_keep_plain_attributes_and_plain_volts(make):
     assert probe.voltageMax == 3.3
     simboard.set_voltage(0, 2.75)
     assert probe.read_raw_input_signal() == 2.75
+    # The supply in the formula is the attribute as it stands at the read.
+    probe.voltageMax = 5.0
+    conversions(1.0, 4.0)
+    assert probe.read_resistance() == 10000.0
 
 
 def test_thermistor_without_a_converter_answers_minus_one(capsys):
