@@ -100,6 +100,7 @@ py38_view() {
             [ -e "$so" ] && ln "$so" "$view/$d/$(basename "$so" | cut -d. -f1).so"
         done
     done
+    ln "$B38/deliverables.txt" "$view/"
     echo "$view"
 }
 

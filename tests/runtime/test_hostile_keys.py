@@ -152,6 +152,7 @@ def test_host_code_inside_a_look_up_releases_nothing_in_use(case):
     code = "\n".join([PRELUDE.format(paths=PATHS), {"qt": QT, "tk": TK, "device": ""}[kind], make, hostile, call,
                       "print('done')\n"])
     result = support.run_python(code, {"PYTHONMALLOC": "debug"})
-    errors = [line for line in result.stderr.splitlines() if not line.startswith("QStandardPaths:")]
+    stderr = support.VERSION_WARNING.sub("", result.stderr)
+    errors = [line for line in stderr.splitlines() if not line.startswith("QStandardPaths:")]
     assert (result.returncode, errors) == (0, []), result.stderr
     assert result.stdout.endswith(f"{printed}\ndone\n" if printed else "done\n")
