@@ -13,7 +13,7 @@ PY38 ?= $(firstword $(wildcard $(HOME)/.pyenv/versions/3.8*/bin/python3.8 /root/
 PY39 ?= $(firstword $(wildcard $(HOME)/.pyenv/versions/3.9*/bin/python3.9 /root/.pyenv/versions/3.9*/bin/python3.9))
 # Tests whose packages 3.8 has here (Debian's PyQt5, PIL and matplotlib are 3.11's only).
 PY38_TESTS := sensors sim windows/test_tk_containers.py runtime/test_exit.py runtime/test_argument_errors.py runtime/test_call_paths.py outputs timer \
-	runtime/test_hostile_keys.py canvas_widgets/test_tk_text_form.py
+	runtime/test_hostile_keys.py canvas_widgets/test_tk_text_form.py docs/test_load_table.py
 JOBS ?= $(shell nproc)
 XVFB := xvfb-run -a -s "-screen 0 1600x900x24"
 

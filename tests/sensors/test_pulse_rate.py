@@ -141,3 +141,31 @@ def test_failed_construction_answers_minus_one(clock, capsys):
     assert capsys.readouterr().out == "Error while initializing a sensor Ky039Sensor No I2C device at address: 0x48\n"
     assert vars(probe) == {}
     assert (probe.read_heartbeat(), probe.read_raw_input_signal()) == (-1, -1)
+
+
+def run_beats(probe, clock, counts, until_ms):
+    """Calls every 20 ms up to until_ms, the count 500 except at the times given;
+    answers {time: (N, IBI, thresh, returned)} at each beat."""
+    beats = {}
+    for t in range(20, until_ms + 1, 20):
+        last = probe.lastBeatTime
+        returned = step(probe, clock, 20, counts.get(t, 500))
+        if probe.lastBeatTime != last:
+            beats[t] = (probe.N, probe.IBI, probe.thresh, returned)
+    return beats
+
+
+def test_a_beat_waits_for_three_fifths_of_the_last_interval(probe, clock):
+    # The rise at 300 ms is past 250 ms but not past 360 (three fifths of 600); the
+    # spike at 1780 ms is 400 ms after a beat, not past 600 (three fifths of 1000).
+    counts = {**{t: 600 for t in range(300, 381, 20)}, 1380: 700, 1780: 700, 2280: 700}
+    beats = run_beats(probe, clock, counts, 2400)
+    assert beats == {380: (380, 380, 556.0, -1), 1380: (1000, 1000, 600.0, 60.0),
+                     2280: (900, 900, 600.0, 60000 / 990)}
+
+
+def test_a_count_that_stays_high_beats_again_without_falling_below_the_threshold(probe, clock):
+    counts = {**{t: 600 for t in range(300, 381, 20)}, **{t: 700 for t in range(1380, 2101, 20)}}
+    beats = run_beats(probe, clock, counts, 2100)
+    assert beats[2000] == (620, 620, 650.0, 60000 / 962)
+    assert list(beats) == [380, 1380, 2000]
