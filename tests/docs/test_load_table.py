@@ -101,9 +101,10 @@ def test_a_missing_package_fails_exactly_the_modules_that_name_it(baseline, pack
 def test_the_spinner_loads_pil_when_it_is_there_and_turns_without(python, pil):
     result = python(f"""
         import importlib.util, sys, time
-        if {pil!r} == "missing":
+        missing = {pil!r} == "missing"
+        if missing:
             sys.modules["PIL"] = None
-        has_pil = importlib.util.find_spec("PIL") is not None if {pil!r} == "installed" else False
+        has_pil = not missing and importlib.util.find_spec("PIL") is not None
         import tkinter
         import SpinnerControl
         root = tkinter.Tk()
