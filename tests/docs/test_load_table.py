@@ -8,7 +8,7 @@ import re
 
 import pytest
 
-from support import ROOT, run_python
+from support import MODULES, ROOT, run_python
 
 TABLE_HEADING = "### What each module loads"
 NAME = re.compile(r"`([\w.]+)`")
@@ -39,8 +39,9 @@ PACKAGES = sorted(set().union(*NEEDS.values()))
 # Imports every module with one package (and its submodules) made missing, as a
 # machine without it would have it, and reports each module's outcome.
 IMPORT_ALL = """
-import importlib, importlib.abc, importlib.util, json, sys
+import importlib, importlib.abc, importlib.util, json, os, sys
 blocked = sys.argv[1]
+os.system = lambda command: 0       # no kernel drivers to load for the 1-Wire probe here
 
 class Missing(importlib.abc.MetaPathFinder):
     def find_spec(self, name, path=None, target=None):
@@ -79,10 +80,7 @@ def baseline():
 
 
 def test_the_table_names_every_module():
-    built = (ROOT / "build" / "deliverables.txt")
-    if built.exists():
-        assert set(NEEDS) == set(built.read_text().split())
-    assert len(NEEDS) == 56
+    assert set(NEEDS) == set((MODULES.parent / "deliverables.txt").read_text().split())
 
 
 @pytest.mark.parametrize("package", PACKAGES)
